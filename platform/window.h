@@ -1,0 +1,119 @@
+// A window of the program as the game core sees it: places and sizes in single-precision
+// twips, kept exactly as last set and reported back unchanged, shown at the nearest pixel.
+// Only changes that alter what is on screen reach the backend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/types.h"
+
+namespace plat {
+
+class Window {
+ public:
+  explicit Window(const WindowDesign& design);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const WindowDesign& Design() const { return design_; }
+  const char* Name() const { return design_.name; }
+
+  Twips Left() const { return left_; }
+  Twips Top() const { return top_; }
+  Twips Width() const { return width_; }
+  Twips Height() const { return height_; }
+  void SetLeft(Twips v);
+  void SetTop(Twips v);
+  void SetWidth(Twips v);
+  void SetHeight(Twips v);
+  void Move(Twips left, Twips top);  // the size stays
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void Show();       // visible and raised above the program's other windows
+  void ShowModal();  // returns when the window has been unloaded
+
+  Color BackColor() const { return backColor_; }
+  void SetBackColor(Color c);
+  const Picture* GetPicture() const { return picture_; }
+  void SetPicture(const Picture* picture);
+  bool Enabled() const { return design_.enabled; }
+
+  NativeWindow hWnd() const { return native_; }
+
+  // Text on the persistent surface, in the window's font.
+  void Cls();
+  Twips CurrentX() const { return currentX_; }
+  Twips CurrentY() const { return currentY_; }
+  void SetCurrentY(Twips y) { currentY_ = y; }
+  Color ForeColor() const { return foreColor_; }
+  void SetForeColor(Color c) { foreColor_ = c; }
+  void Print(std::string_view utf8);
+  Twips TextWidth(std::string_view utf8) const;
+
+  // Line element `index` of the design, end points in the window's own twips.
+  void SetLine(int32_t index, Twips x1, Twips y1, Twips x2, Twips y2);
+
+  // Opens the menu at the mouse pointer; returns when it closes, after the chosen item's
+  // handler has run.
+  void PopupMenu(const Menu& menu);
+
+  // Called by the backend from within event pumping. `label` is an index into the
+  // design's labels, or -1 for the window itself; x, y are pixels of the window.
+  void DeliverMouseDown(int32_t label, int16_t button, int16_t shift, int32_t xPx, int32_t yPx);
+  void DeliverClick(int32_t label);
+  void DeliverButtonClick(int32_t button);
+  void DeliverCloseBox();
+
+  // The pixel geometry as last sent to the backend.
+  const PixelGeometry& Pixels() const { return pixels_; }
+
+  // Made by Form; not for the Parts.
+  void CreateNative();
+
+ private:
+  void SyncGeometry();
+  PixelGeometry ComputePixels() const;
+
+  const WindowDesign& design_;
+  NativeWindow native_ = nullptr;
+  Twips left_, top_, width_, height_;
+  PixelGeometry pixels_{};
+  bool visible_ = false;
+  Color backColor_;
+  const Picture* picture_;
+  Twips currentX_ = 0, currentY_ = 0;
+  Color foreColor_ = 0;
+};
+
+// A window of a class, made from its design at the first touch (its load handler runs at
+// that moment) and destroyed by Unload; the next touch makes it again.
+template <class T = Window>
+class Form {
+ public:
+  explicit Form(const WindowDesign& design) : design_(&design) {}
+
+  T& Get() {
+    if (!window_) {
+      window_ = std::make_unique<T>(*design_);
+      window_->CreateNative();
+      if (design_->load) design_->load();
+    }
+    return *window_;
+  }
+  T* operator->() { return &Get(); }
+  T& operator*() { return Get(); }
+  bool Loaded() const { return window_ != nullptr; }
+  T* Peek() const { return window_.get(); }  // no load
+  void Unload() { window_.reset(); }
+
+ private:
+  const WindowDesign* design_;
+  std::unique_ptr<T> window_;
+};
+
+}  // namespace plat

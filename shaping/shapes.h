@@ -1,0 +1,40 @@
+// Region records in the platform's RGNDATA byte layout, the sprite shape table and the
+// operations that size a window for a shape and clip it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/types.h"
+#include "platform/window.h"
+
+namespace taro {
+
+constexpr uint32_t kRecordHeaderBytes = 32;
+constexpr int kSpriteSlotRects = 43;  // 720 bytes a slot
+constexpr int kCapSlotRects = 25;     // 432 bytes a slot
+
+template <int Rects>
+using RegionSlot = std::array<uint8_t, kRecordHeaderBytes + 16 * Rects>;
+using SpriteSlot = RegionSlot<kSpriteSlotRects>;
+using CapSlot = RegionSlot<kCapSlotRects>;
+
+// A record's byte count as the region call takes it: dwSize + nRgnSize.
+uint32_t RecordBytes(const uint8_t* slot);
+
+// Writes one record: header with nCount and nRgnSize from `rects`, the bound, the rects.
+void WriteRecord(uint8_t* slot, size_t slotBytes, const plat::Rect& bound,
+                 const plat::Rect* rects, size_t count);
+
+extern std::array<SpriteSlot, 14> aShapeData;
+
+void BuildShapeTable();
+void SizeForShape(int32_t shape, plat::Window& window);
+plat::RegionHandle ShapeWindow(int32_t shape, plat::Window& window);
+
+// Clips a window to a record; on failure shows `readFailure` or `applyFailure` and ends the
+// program at once. Shared by the sprite and the cap shaping.
+void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFailure,
+                  const char* applyFailure);
+
+}  // namespace taro
