@@ -1,5 +1,7 @@
 #include "platform/api.h"
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 
 namespace plat {
@@ -24,7 +26,10 @@ uint32_t GetTickCount() { return backend().TickCount(); }
 void Sleep(uint32_t ms) { backend().Sleep(ms); }
 void DoEvents() { backend().Pump(); }
 void MsgBox(std::string_view text) { backend().MessageBox(text, kAppTitle); }
-void End(int code) { backend().EndProcess(code); }
+void End(int code) {
+  backend().EndProcess(code);
+  std::abort();  // a backend must not return from ending the process
+}
 
 RegionHandle ExtCreateRegion(const XForm* xform, uint32_t byteCount, const void* data) {
   return backend().CreateRegion(xform, byteCount, data);
