@@ -173,6 +173,7 @@ class HeadlessBackend final : public Backend {
     int16_t button, shift;
   };
   WindowState* Mutable(NativeWindow w);
+  uint64_t TargetAt(int32_t x, int32_t y, int32_t* label) const;  // 0: nothing there
   void Deliver(const Input& in);
   void Note(const char* what, NativeWindow w, std::initializer_list<int64_t> args = {});
 
@@ -190,7 +191,7 @@ class HeadlessBackend final : public Backend {
   // The press a click is completed by: where it went.
   std::optional<std::pair<uint64_t, int32_t>> pressTarget_;
   bool failCreate_ = false, failApply_ = false;
-  bool inPump_ = false;
+  uint64_t modalId_ = 0;  // the dialog RunModal is running; it alone takes input
 };
 
 }  // namespace plat::headless
