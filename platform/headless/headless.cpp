@@ -137,7 +137,7 @@ void HeadlessBackend::RunModal(NativeWindow window) {
     ~ModalScope() { slot = saved; }
   } scope{modalId_, modalId_};
   modalId_ = id;
-  while (windows_.count(id)) {
+  while (windows_.count(id)) {  // onModal does not run for a dialog already closed
     if (onModal) onModal();
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
@@ -201,12 +201,17 @@ int32_t HeadlessBackend::ApplyRegion(NativeWindow window, RegionHandle region, b
     return 0;
   }
   WindowState* s = Mutable(window);
-  auto it = regions_.find(region);
-  if (!s || it == regions_.end()) return 0;
-  s->region = std::move(it->second);
-  regions_.erase(it);  // the window system owns it now
+  if (!s) return 0;
+  if (region == nullptr) {
+    s->region.reset();  // no region: the whole rectangle again
+  } else {
+    auto it = regions_.find(region);
+    if (it == regions_.end()) return 0;
+    s->region = std::move(it->second);
+    regions_.erase(it);  // the window system owns it now
+  }
   ++s->outlineChanges;
-  Note("region", window, {int64_t(s->region->Rects().size())});
+  Note("region", window, {s->region ? int64_t(s->region->Rects().size()) : 0});
   return 1;
 }
 

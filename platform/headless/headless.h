@@ -119,7 +119,8 @@ class HeadlessBackend final : public Backend {
   size_t LiveRegionCount() const { return regions_.size(); }  // made and not yet deleted or owned
   const RectRegion* Region(RegionHandle h) const;
   // Every call that would reach a window system (geometry, visibility, raise, colour,
-  // picture, outline), counted; tests use it to see that no-op changes send nothing.
+  // picture, outline, clear, text, line), counted; tests use it to see that no-op changes
+  // send nothing.
   uint64_t ScreenCalls() const { return screenCalls_; }
   // When on, each screen call appends a line such as "geometry frmPlayer 400 706 32 32".
   bool logging = false;

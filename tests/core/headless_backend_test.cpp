@@ -73,6 +73,13 @@ TEST_F(RegionTest, AnAppliedRegionBelongsToTheWindowSystem) {
   EXPECT_TRUE(s.region->Contains(4, 3));  // the new outline replaces the old
   EXPECT_FALSE(s.region->Contains(3, 3));
   EXPECT_EQ(s.outlineChanges, 2u);
+
+  EXPECT_EQ(plat::SetWindowRgn(form->hWnd(), nullptr, true), 1);
+  EXPECT_FALSE(s.region.has_value());  // the whole rectangle again
+  plat::RegionHandle deleted = MakeRegion({{0, 0, 4, 4}});
+  plat::DeleteObject(deleted);
+  EXPECT_EQ(plat::SetWindowRgn(form->hWnd(), deleted, true), 0);
+  EXPECT_EQ(s.outlineChanges, 3u);
 }
 
 TEST_F(RegionTest, InjectedFailuresHitOnceAndLeaveTheRegionWithItsOwner) {

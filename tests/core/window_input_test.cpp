@@ -87,7 +87,7 @@ TEST_F(InputTest, ClickNeedsPressAndReleaseOnTheSameTarget) {
 }
 
 TEST_F(InputTest, ReachesTheTopMostVisibleEnabledWindowInsideItsOutline) {
-  Form<> cover{kPanel};  // same place; handlers tell windows apart by order only
+  Form<> cover{kPanel};  // same place and handlers: the hit test tells them apart
   Form<> disabled{kDisabled};
   cover->Show();
   int32_t label;
