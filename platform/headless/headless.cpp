@@ -237,7 +237,10 @@ NativeWindow HeadlessBackend::CreateWindow(Window& owner, const WindowDesign& de
   return WindowOf(id);
 }
 
-void HeadlessBackend::DestroyWindow(NativeWindow window) { windows_.erase(IdOf(window)); }
+void HeadlessBackend::DestroyWindow(NativeWindow window) {
+  if (State(window)) Note("destroy", window);
+  windows_.erase(IdOf(window));
+}
 
 void HeadlessBackend::SetGeometry(NativeWindow window, const PixelGeometry& g) {
   if (WindowState* s = Mutable(window)) {
