@@ -139,4 +139,30 @@ TEST_F(DodgeTimelineTest, EveryOtherMoviePassShowsTheNextEntryAndTheLastOneWalks
   EXPECT_EQ(taro::nDodgeWait, 0);
 }
 
+// Whole games from the start panel on, with the real start, crash and completion scripts:
+// however the dodges fall, one hit-test region at most is alive after every pass.
+TEST_F(DodgeTimelineTest, WholeGamesKeepAtMostOneHitRegionAlive) {
+  ASSERT_TRUE(PassUntil(taro::kResetScr));
+  Pass();  // the title arrangement shows the start panel
+  int games = 0, dodges = 0;
+  size_t most = 0;
+  for (int pass = 0; pass < 20000 && games < 3; ++pass) {
+    if (taro::sScene == taro::kResetScr) {
+      const plat::PixelGeometry panel = taro::frmStart->Pixels();
+      hb.InjectPress(panel.x + 10, panel.y + 25);  // the start zone, on a tile
+      hb.InjectRelease(panel.x + 10, panel.y + 25);
+    } else if (pass % 37 == 0) {
+      PressButton();
+    }
+    const std::string_view before = taro::sScene;
+    Pass();
+    if (before == taro::kPush) ++dodges;
+    if (before != taro::kResetScr && taro::sScene == taro::kResetScr) ++games;
+    most = std::max(most, hb.LiveRegionCount());
+  }
+  EXPECT_EQ(games, 3);
+  EXPECT_GT(dodges, 0);
+  EXPECT_EQ(most, 1u);
+}
+
 }  // namespace
