@@ -165,4 +165,15 @@ TEST_F(DodgeTimelineTest, WholeGamesKeepAtMostOneHitRegionAlive) {
   EXPECT_EQ(most, 1u);
 }
 
+using DodgeDeathTest = PlayTest;
+
+TEST_F(DodgeDeathTest, StepPastTheSequenceStopsTheProgram) {
+  StartPlay();
+  taro::nDodgeWait = 1;  // the next call shows an entry
+  taro::nDodgeStep = 27;
+  EXPECT_DEATH(taro::DodgeStep(), "dodge step outside the sequence");
+  taro::nDodgeStep = -1;
+  EXPECT_DEATH(taro::DodgeStep(), "dodge step outside the sequence");
+}
+
 }  // namespace
