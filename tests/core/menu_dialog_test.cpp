@@ -96,14 +96,13 @@ TEST_F(MenuTest, EnterAndCloseBoxCloseTheDialogEscapeDoesNot) {
   }
 }
 
-TEST_F(MenuTest, DialogStandsCentredWithItsIcon) {
+TEST_F(MenuTest, DialogStandsCentredOnTheScreen) {
   plat::PixelGeometry seen{};
   hb.onModal = [&] { seen = Px(*frm_Version); };
   hb.QueueDialogAction(DialogAction::kEnter);
   Choose(kVersionItem);
-  // 3945 x 1125 twips at 15 per pixel, centred on a 1024 x 768 screen.
-  EXPECT_EQ(seen, (plat::PixelGeometry{(1024 * 15 - 3945) / 2 / 15 + 0, (768 * 15 - 1125) / 2 / 15 + 0,
-                                       263, 75}));
+  // 3945 x 1125 twips at 15 per pixel, centred on a 1024 x 768 screen: 5707.5, 5197.5.
+  EXPECT_EQ(seen, (plat::PixelGeometry{380, 346, 263, 75}));
 }
 
 // The icon keeps to the classic 16-colour palette.
