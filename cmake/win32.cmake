@@ -1,0 +1,16 @@
+# The native Windows build: the Win32 backend, the game and the backend's own tests.
+enable_language(RC)
+
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(taro_win32 STATIC ${WIN32_SOURCES})
+target_compile_definitions(taro_win32 PUBLIC UNICODE _UNICODE)
+target_link_libraries(taro_win32 PUBLIC taro_core user32 gdi32)
+
+add_executable(yokeyoke WIN32 ${PROJECT_SOURCE_DIR}/app/main_win32.cpp
+                              ${PROJECT_SOURCE_DIR}/app/yokeyoke.rc)
+target_link_libraries(yokeyoke PRIVATE taro_win32)
+target_link_options(yokeyoke PRIVATE -municode)
+
+if(TARO_TESTS)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/win32 ${CMAKE_BINARY_DIR}/tests/win32)
+endif()
