@@ -112,12 +112,13 @@ HFONT GdiCache::FontOf(const Font* font) {
   if (auto it = fonts_.find(font); it != fonts_.end()) return it->second;
   // The point size at the screen's logical resolution; negative asks for the character
   // height rather than the cell height, as point sizes mean. A missing face is left to
-  // the font mapper, which picks one for the charset.
+  // the font mapper, which picks one for the charset. Sharp, not smoothed: the text sits
+  // on tiny sprites in one pure colour.
   const int32_t height = -int32_t(std::lround(double(font->points) * dpiY_ / 72.0));
   const std::wstring face = Widen(font->face ? font->face : "");
   HFONT f = CreateFontW(height, 0, 0, 0, font->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                         DWORD(font->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+                        NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
   if (!f) return FontOf(nullptr);
   fonts_.emplace(font, f);
   return f;
