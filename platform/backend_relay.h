@@ -2,6 +2,8 @@
 // steer a real game (timing the loop, an autopilot) without touching the game itself.
 #pragma once
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 
 namespace plat {
@@ -22,7 +24,10 @@ class BackendRelay : public Backend {
   void MessageBox(std::string_view text, std::string_view caption) override {
     inner_.MessageBox(text, caption);
   }
-  [[noreturn]] void EndProcess(int code) override { inner_.EndProcess(code); }
+  [[noreturn]] void EndProcess(int code) override {
+    inner_.EndProcess(code);
+    std::abort();  // the inner backend never returns from ending the process
+  }
   RegionHandle CreateRegion(const XForm* xform, uint32_t byteCount, const void* data) override {
     return inner_.CreateRegion(xform, byteCount, data);
   }
