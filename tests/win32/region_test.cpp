@@ -2,11 +2,13 @@
 // the rectangle-union regions of the other backends do.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "balloon/balloon.h"
 #include "platform/api.h"
 #include "platform/rect_region.h"
+#include "shaping/shapes.h"
 #include "tests/win32/backend_fixture.h"
 
 namespace {
@@ -72,6 +74,21 @@ TEST_F(RegionTest, HandBuiltOutlinesAnswerAsRectangleUnions) {
   ExpectSameAnswers(Record({0, -5, 40, 32}, {{7, 0, 10, 1}, {6, 1, 11, 3}, {30, 25, 33, 32}}));
   // Rectangles in no band order, one of them empty.
   ExpectSameAnswers(Record({0, 0, 32, 32}, {{20, 20, 30, 30}, {0, 0, 5, 5}, {8, 8, 8, 12}}));
+}
+
+TEST_F(RegionTest, EveryShapeOfTheGameAnswersAsARectangleUnion) {
+  taro::BuildShapeTable();
+  for (size_t i = 0; i < taro::aShapeData.size(); ++i) {
+    SCOPED_TRACE("shape " + std::to_string(i));
+    const auto& slot = taro::aShapeData[i];
+    ExpectSameAnswers(std::vector<uint8_t>(slot.begin(), slot.end()));
+  }
+  taro::BuildCapTable();
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("cap " + std::to_string(i));
+    const auto& slot = taro::aCapData[i];
+    ExpectSameAnswers(std::vector<uint8_t>(slot.begin(), slot.end()));
+  }
 }
 
 TEST_F(RegionTest, MalformedRecordsMakeNoRegion) {
