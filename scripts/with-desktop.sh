@@ -31,6 +31,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# A desktop session has a private runtime directory; toolkits warn without one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime"
+fi
+
 # Xvfb picks a free display itself and writes its number once it accepts connections.
 mkfifo "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -br -nolisten tcp -noreset \
