@@ -116,8 +116,12 @@ void Win32Backend::SetGeometry(NativeWindow window, const PixelGeometry& geometr
   if (!d) return;
   ResizeSurface(*d, geometry.width, geometry.height);
   const RECT r = OuterRect(*d, geometry);
+  // No copied bits: the window is painted afresh from its surface in the next pump. What
+  // the screen held there is no help when the window moves in under another of the
+  // program's windows (the balloon's end under the old strip), and a repaint announced
+  // later by the window system would come only after the game's pause.
   SetWindowPos(d->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
 }
 
 void Win32Backend::SetVisible(NativeWindow window, bool visible) {
@@ -137,7 +141,9 @@ void Win32Backend::SetVisible(NativeWindow window, bool visible) {
 }
 
 void Win32Backend::Raise(NativeWindow window) {
-  SetWindowPos(AsHwnd(window), HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  HWND hwnd = AsHwnd(window);
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  InvalidateRect(hwnd, nullptr, FALSE);  // what it uncovered is painted in the next pump, too
 }
 
 void Win32Backend::SetBackColor(NativeWindow window, Color color) {
