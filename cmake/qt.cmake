@@ -1,0 +1,13 @@
+# The Linux desktop backend on Qt 6 Widgets (X11 through xcb) and the game built on it.
+find_package(X11)
+if(NOT X11_FOUND OR NOT X11_xcb_FOUND)
+  message(STATUS "Qt backend: Xlib or xcb development files not found; not built")
+  return()
+endif()
+
+file(GLOB QT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/*.cpp)
+add_library(taro_qt STATIC ${QT_BACKEND_SOURCES})
+target_link_libraries(taro_qt PUBLIC taro_core Qt6::Widgets PRIVATE X11::xcb X11::X11)
+
+add_executable(yokeyoke ${CMAKE_CURRENT_LIST_DIR}/../app/main_qt.cpp)
+target_link_libraries(yokeyoke PRIVATE taro_qt taro_core)

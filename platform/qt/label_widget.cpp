@@ -1,0 +1,40 @@
+#include "platform/qt/label_widget.h"
+
+#include <QMouseEvent>
+
+#include "platform/qt/resources.h"
+#include "platform/qt/window_widget.h"
+
+namespace plat::qt {
+
+LabelWidget::LabelWidget(WindowWidget& window, int32_t index, const LabelDesign& design,
+                         const QRect& rect, const QColor& windowBack, Resources& resources)
+    : QLabel(&window), window_(window), index_(index) {
+  setGeometry(rect);
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setWordWrap(true);
+  if (design.text) {
+    setText(QString::fromUtf8(design.text));
+    setFont(resources.FontOf(design.font ? design.font : window.Design().font));
+  }
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(design.foreColor));
+  palette.setColor(QPalette::Window, windowBack);
+  setPalette(palette);
+  // An opaque label covers what lies beneath it with the window's colour.
+  setAutoFillBackground(!design.transparent);
+  if (design.cursor) setCursor(resources.CursorOf(*design.cursor));
+}
+
+void LabelWidget::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  window_.ElementPressed(index_, *e, pos());
+}
+
+void LabelWidget::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  window_.ElementReleased(index_, *e, rect().contains(e->position().toPoint()));
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,85 @@
+#include "platform/qt/resources.h"
+
+#include <QFontDatabase>
+#include <QPixmap>
+#include <QStringList>
+#include <initializer_list>
+
+namespace plat::qt {
+namespace {
+
+// Windows' form default on a Japanese system; the dialog's notice uses it.
+constexpr Font kDefaultFont{"ＭＳ Ｐゴシック", 9.0f, false, 128};
+
+QRgb Opaque(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+bool NameHas(const QString& face, std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (face.contains(QString::fromUtf8(w), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// Stand-ins by kind: the proportional IPA faces match the proportional Japanese faces, and
+// the Liberation faces are metric-compatible with the common Latin ones.
+QStringList StandInsFor(const QString& face) {
+  if (NameHas(face, {"明朝", "Mincho", "Serif JP"})) return {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP"};
+  if (NameHas(face, {"ゴシック", "Gothic", "Meiryo", "メイリオ", "Sans JP"}))
+    return {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"};
+  if (NameHas(face, {"Times"})) return {"Liberation Serif", "Tinos", "DejaVu Serif"};
+  if (NameHas(face, {"Courier"})) return {"Liberation Mono", "Cousine", "DejaVu Sans Mono"};
+  if (NameHas(face, {"Arial", "Helvetica", "Sans Serif"})) return {"Liberation Sans", "Arimo", "DejaVu Sans"};
+  return {"IPAPGothic", "IPAGothic"};
+}
+
+}  // namespace
+
+QString ResolveFamily(const QString& face) {
+  if (QFontDatabase::hasFamily(face)) return face;
+  for (const QString& standIn : StandInsFor(face))
+    if (QFontDatabase::hasFamily(standIn)) return standIn;
+  return face;  // leave the choice to the font system
+}
+
+const QImage& Resources::ImageOf(const Picture& picture) {
+  auto [it, added] = images_.try_emplace(&picture);
+  if (added && picture.width > 0 && picture.height > 0 && picture.pixels) {
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < picture.height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int32_t x = 0; x < picture.width; ++x) row[x] = Opaque(picture.At(x, y));
+    }
+    it->second = std::move(image);
+  }
+  return it->second;
+}
+
+const QCursor& Resources::CursorOf(const plat::Cursor& cursor) {
+  auto it = cursors_.find(&cursor);
+  if (it != cursors_.end()) return it->second;
+  QImage image(cursor.width, cursor.height, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < cursor.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int32_t x = 0; x < cursor.width; ++x) {
+      const size_t i = size_t(y) * size_t(cursor.width) + size_t(x);
+      row[x] = cursor.transparent && cursor.transparent[i] ? qRgba(0, 0, 0, 0)
+                                                           : Opaque(cursor.pixels[i]);
+    }
+  }
+  return cursors_.emplace(&cursor, QCursor(QPixmap::fromImage(image), cursor.hotX, cursor.hotY))
+      .first->second;
+}
+
+QIcon Resources::IconOf(const Picture& picture) {
+  return QIcon(QPixmap::fromImage(ImageOf(picture)));
+}
+
+QFont Resources::FontOf(const Font* font) const {
+  const Font& f = font ? *font : kDefaultFont;
+  QFont q(ResolveFamily(QString::fromUtf8(f.face)));
+  q.setPointSizeF(f.points);  // at the screen's logical resolution
+  q.setBold(f.bold);
+  q.setStyleStrategy(QFont::PreferDefault);
+  return q;
+}
+
+}  // namespace plat::qt

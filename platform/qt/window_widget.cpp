@@ -1,0 +1,257 @@
+#include "platform/qt/window_widget.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/handler_scope.h"
+#include "platform/qt/label_widget.h"
+#include "platform/qt/resources.h"
+#include "platform/qt/x11.h"
+
+namespace plat::qt {
+namespace {
+
+Qt::WindowFlags FlagsFor(WindowKind kind) {
+  if (kind == WindowKind::kDialog)
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  // Past the window manager, which keeps the windows it manages inside the work area, a
+  // sprite stands exactly where it is put, also below the floor line and off the screen,
+  // with no frame and no taskbar entry. x11::StackAsSprite keeps it under the taskbar.
+  return Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+}
+
+int16_t ButtonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+  }
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers m) {
+  return int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                 (m & Qt::AltModifier ? 4 : 0));
+}
+
+// X11 coordinates are 16-bit.
+int ClampCoord(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
+
+}  // namespace
+
+int Scale::X(Twips v) const { return int(std::lrint(double(v) / double(tppX))); }
+int Scale::Y(Twips v) const { return int(std::lrint(double(v) / double(tppY))); }
+QRect Scale::Rect(Twips left, Twips top, Twips width, Twips height) const {
+  return QRect(X(left), Y(top), X(width), Y(height));
+}
+
+WindowWidget::WindowWidget(Window& owner, const WindowDesign& design,
+                           const PixelGeometry& geometry, Resources& resources,
+                           const Scale& scale, QPoint screenOrigin)
+    : QWidget(nullptr, FlagsFor(design.kind)),
+      owner_(&owner),
+      design_(design),
+      resources_(resources),
+      back_(ToQColor(design.backColor)),
+      picture_(design.picture),
+      font_(resources.FontOf(design.font)) {
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills every pixel
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFont(font_);
+  if (design.kind != WindowKind::kDialog) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  if (design.cursor) setCursor(resources.CursorOf(*design.cursor));
+  setEnabled(design.enabled);
+  texts_.reserve(4);
+  BuildElements(scale);
+  if (design.kind == WindowKind::kDialog) SetUpDialog();
+  SetPixelGeometry(geometry, screenOrigin);
+}
+
+void WindowWidget::BuildElements(const Scale& scale) {
+  for (const ImageDesign& d : design_.images)
+    if (d.picture) images_.push_back({scale.Rect(d.left, d.top, d.width, d.height), d.picture});
+  for (const LineDesign& d : design_.lines)
+    lines_.push_back({QLine(scale.X(d.x1), scale.Y(d.y1), scale.X(d.x2), scale.Y(d.y2)),
+                      ToQColor(d.color), std::max(1, int(d.widthPx)), d.systemTextColor});
+  // Later labels lie above earlier ones, as later children do.
+  for (size_t i = 0; i < design_.labels.size(); ++i) {
+    const LabelDesign& d = design_.labels[i];
+    new LabelWidget(*this, int32_t(i), d, scale.Rect(d.left, d.top, d.width, d.height), back_,
+                    resources_);
+  }
+  for (size_t i = 0; i < design_.buttons.size(); ++i) {
+    const ButtonDesign& d = design_.buttons[i];
+    auto* button = new QPushButton(QString::fromUtf8(d.text ? d.text : ""), this);
+    button->setGeometry(scale.Rect(d.left, d.top, d.width, d.height));
+    button->setAutoDefault(false);
+    if (d.isDefault) {
+      button->setDefault(true);
+      defaultButton_ = button;
+    }
+    const auto index = int32_t(i);
+    connect(button, &QPushButton::clicked, this, [this, index] { ButtonClicked(index); });
+  }
+}
+
+void WindowWidget::Detach() {
+  owner_ = nullptr;
+  if (modalLoop_) modalLoop_->quit();
+  modalLoop_ = nullptr;
+}
+
+void WindowWidget::SetPixelGeometry(const PixelGeometry& g, QPoint origin) {
+  hasArea_ = g.width > 0 && g.height > 0;
+  const QRect r(ClampCoord(int64_t(g.x) + origin.x()), ClampCoord(int64_t(g.y) + origin.y()),
+                std::clamp(g.width, 1, 32767), std::clamp(g.height, 1, 32767));
+  if (design_.kind == WindowKind::kDialog) setFixedSize(r.size());
+  if (r != geometry()) setGeometry(r);  // the client area; sprites have no frame
+  ApplyShown();
+}
+
+void WindowWidget::SetShown(bool shown) {
+  if (design_.kind == WindowKind::kHidden) return;
+  wantShown_ = shown;
+  ApplyShown();
+}
+
+// A window without area is not mapped at all: X has no empty windows.
+void WindowWidget::ApplyShown() {
+  const bool shown = wantShown_ && hasArea_;
+  if (shown == isVisible()) return;
+  if (shown) {
+    x11::SkipTaskbarAndPager(*this);
+    if (x11::IsSprite(*this)) x11::StackAsSprite(*this);
+    show();
+  } else {
+    hide();
+  }
+}
+
+void WindowWidget::Raise() {
+  if (!isVisible()) return;
+  if (x11::IsSprite(*this))
+    x11::StackAsSprite(*this);
+  else
+    raise();
+}
+
+void WindowWidget::SetBackColor(Color c) {
+  back_ = ToQColor(c);
+  update();
+}
+
+void WindowWidget::SetPicture(const Picture* p) {
+  picture_ = p;
+  update();
+}
+
+void WindowWidget::SetOutline(const QRegion& outline) {
+  // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
+  setMask(outline.isEmpty() ? QRegion(-1, -1, 1, 1) : outline);
+  update();
+}
+
+void WindowWidget::ClearSurface() {
+  texts_.clear();
+  update();
+}
+
+void WindowWidget::DrawText(int x, int y, QString text, Color color) {
+  texts_.push_back({QPoint(x, y), std::move(text), ToQColor(color)});
+  update();
+}
+
+int WindowWidget::TextWidth(const QString& text) const {
+  return fontMetrics().horizontalAdvance(text);
+}
+
+int WindowWidget::TextHeight() const { return fontMetrics().height(); }
+
+void WindowWidget::SetLine(int32_t index, QLine line) {
+  if (index < 0 || size_t(index) >= lines_.size()) return;
+  if (lines_[size_t(index)].line == line) return;
+  lines_[size_t(index)].line = line;
+  update();
+}
+
+void WindowWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), back_);
+  if (picture_) p.drawImage(0, 0, resources_.ImageOf(*picture_));
+  if (!texts_.empty()) {
+    p.setFont(font_);
+    const int ascent = fontMetrics().ascent();
+    for (const TextRun& t : texts_) {
+      p.setPen(t.color);
+      p.drawText(t.pos.x(), t.pos.y() + ascent, t.text);
+    }
+  }
+  for (const ImageState& i : images_) {
+    const QImage& image = resources_.ImageOf(*i.picture);
+    p.drawImage(i.rect.topLeft(), image,
+                QRect(0, 0, std::min(i.rect.width(), image.width()),
+                      std::min(i.rect.height(), image.height())));
+  }
+  for (const LineState& l : lines_) PaintLine(p, l);
+}
+
+// Lines end short of their last point; a wide line grows below and to the right of it.
+void WindowWidget::PaintLine(QPainter& p, const LineState& l) const {
+  const QColor color = l.systemColor ? palette().color(QPalette::WindowText) : l.color;
+  const QLine& s = l.line;
+  const int lead = (l.width - 1) / 2;
+  if (s.dy() == 0) {
+    p.fillRect(QRect(std::min(s.x1(), s.x2()), s.y1() - lead, std::abs(s.dx()), l.width), color);
+  } else if (s.dx() == 0) {
+    p.fillRect(QRect(s.x1() - lead, std::min(s.y1(), s.y2()), l.width, std::abs(s.dy())), color);
+  } else {
+    p.setPen(QPen(color, l.width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(s);
+  }
+}
+
+void WindowWidget::ElementPressed(int32_t index, const QMouseEvent& e, QPoint offset) {
+  const int16_t button = ButtonCode(e.button());
+  if (button == 0) return;
+  pressed_ = button == kLeftButton ? index : kNoElement;
+  if (!owner_) return;
+  const QPoint at = e.position().toPoint() + offset;
+  HandlerScope scope;
+  owner_->DeliverMouseDown(index, button, ShiftCode(e.modifiers()), at.x(), at.y());
+  // The handler may have destroyed the owner; nothing here touches it any more.
+}
+
+// A click is a left press and release on the same element.
+void WindowWidget::ElementReleased(int32_t index, const QMouseEvent& e, bool inside) {
+  if (e.button() != Qt::LeftButton) return;
+  const bool click = inside && pressed_ == index;
+  pressed_ = kNoElement;
+  if (!click || !owner_) return;
+  HandlerScope scope;
+  owner_->DeliverClick(index);
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  ElementPressed(-1, *e, QPoint());
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  const QPoint at = e->position().toPoint();
+  ElementReleased(-1, *e, rect().contains(at) && (mask().isEmpty() || mask().contains(at)));
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,235 @@
+#include "platform/qt/x11.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+
+// Xlib only for its I/O error hook; included last, its macros clash with Qt's names.
+#include <X11/Xlib.h>
+
+namespace plat::qt::x11 {
+namespace {
+
+struct Atoms {
+  xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
+      clientListStacking;
+};
+
+xcb_connection_t* g_connection = nullptr;
+xcb_window_t g_root = 0;
+Atoms g_atoms{};
+QtMessageHandler g_previousHandler = nullptr;
+// The frame of the top-most ordinary window, found again after the window manager
+// restacks its windows; 0: there is none.
+xcb_window_t g_ordinaryTop = 0;
+bool g_ordinaryTopKnown = false;
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+[[noreturn]] void ConnectionLost() {
+  std::fprintf(stderr, "%s: lost the connection to the X server\n", program_invocation_short_name);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+int OnXlibIoError(Display*) { ConnectionLost(); }
+
+// Qt reports a broken connection as a warning and then exits through the static
+// destructors; end before that, with the one line of our own.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtDebugMsg && message.contains(QLatin1String("X11 connection broke")))
+    ConnectionLost();
+  if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+class RootWatch final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+    if (p->window == g_root && p->atom == g_atoms.clientListStacking) g_ordinaryTopKnown = false;
+    return false;
+  }
+};
+
+xcb_atom_t Intern(const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(g_connection, 0, uint16_t(std::strlen(name)), name);
+  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(g_connection, cookie, nullptr),
+                                       &std::free);
+  return reply ? reply->atom : 0;
+}
+
+// A 32-bit list property (atoms or windows).
+Reply<xcb_get_property_reply_t> ListProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+  return Reply<xcb_get_property_reply_t>(
+      xcb_get_property_reply(g_connection,
+                             xcb_get_property(g_connection, 0, w, property, type, 0, 4096),
+                             nullptr),
+      &std::free);
+}
+
+std::span<const uint32_t> Values(const Reply<xcb_get_property_reply_t>& r) {
+  if (!r || r->format != 32) return {};
+  return {static_cast<const uint32_t*>(xcb_get_property_value(r.get())),
+          size_t(xcb_get_property_value_length(r.get()) / 4)};
+}
+
+bool Holds(std::span<const uint32_t> list, xcb_atom_t a) {
+  for (uint32_t v : list)
+    if (v == a) return true;
+  return false;
+}
+
+// The child of the root that holds `w`: its frame, when the window manager reparented it.
+xcb_window_t TopLevelOf(xcb_window_t w) {
+  for (int depth = 0; depth < 16; ++depth) {
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, w), nullptr), &std::free);
+    if (!tree) return 0;
+    if (tree->parent == g_root || tree->parent == XCB_NONE) return w;
+    w = tree->parent;
+  }
+  return 0;
+}
+
+// Ordinary: a managed window that is neither a dock nor kept above the others.
+xcb_window_t OrdinaryTop() {
+  if (g_ordinaryTopKnown) return g_ordinaryTop;
+  g_ordinaryTopKnown = true;
+  g_ordinaryTop = 0;
+  const auto list = ListProperty(g_root, g_atoms.clientListStacking, XCB_ATOM_WINDOW);
+  const std::span<const uint32_t> clients = Values(list);  // bottom to top
+  for (size_t i = clients.size(); i-- > 0;) {
+    if (Holds(Values(ListProperty(clients[i], g_atoms.windowType, XCB_ATOM_ATOM)), g_atoms.typeDock))
+      continue;
+    const auto state = ListProperty(clients[i], g_atoms.wmState, XCB_ATOM_ATOM);
+    if (Holds(Values(state), g_atoms.above) || Holds(Values(state), g_atoms.fullscreen)) continue;
+    g_ordinaryTop = TopLevelOf(clients[i]);
+    break;
+  }
+  return g_ordinaryTop;
+}
+
+}  // namespace
+
+bool XcbPlatformRequested() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
+}
+
+bool DisplayReachable(std::string& why) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    why = "DISPLAY is not set";
+    return false;
+  }
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const int error = xcb_connection_has_error(c);
+  xcb_disconnect(c);
+  if (error != 0) {
+    why = std::string("cannot open display \"") + display + "\"";
+    return false;
+  }
+  return true;
+}
+
+void Attach() {
+  auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (native == nullptr) return;
+  g_connection = native->connection();
+  XSetIOErrorHandler(OnXlibIoError);
+  g_previousHandler = qInstallMessageHandler(OnQtMessage);
+  g_root = xcb_setup_roots_iterator(xcb_get_setup(g_connection)).data->root;
+  g_atoms = {Intern("_NET_WM_STATE"),
+             Intern("_NET_WM_STATE_SKIP_TASKBAR"),
+             Intern("_NET_WM_STATE_SKIP_PAGER"),
+             Intern("_NET_WM_STATE_ABOVE"),
+             Intern("_NET_WM_STATE_FULLSCREEN"),
+             Intern("_NET_WM_WINDOW_TYPE"),
+             Intern("_NET_WM_WINDOW_TYPE_DOCK"),
+             Intern("_NET_CLIENT_LIST_STACKING")};
+
+  // Hear when the window manager restacks, adding to what the toolkit listens to.
+  Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(g_connection,
+                                      xcb_get_window_attributes(g_connection, g_root), nullptr),
+      &std::free);
+  const uint32_t mask =
+      (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(g_connection, g_root, XCB_CW_EVENT_MASK, &mask);
+  static RootWatch watch;
+  qGuiApp->installNativeEventFilter(&watch);
+}
+
+void CheckConnection() {
+  if (g_connection && xcb_connection_has_error(g_connection)) ConnectionLost();
+}
+
+void Flush() {
+  if (g_connection) xcb_flush(g_connection);
+}
+
+void SkipTaskbarAndPager(QWidget& window) {
+  if (!g_connection) return;
+  const xcb_atom_t states[] = {g_atoms.skipTaskbar, g_atoms.skipPager};
+  // Set on the withdrawn window; the toolkit merges its own states into it when it maps.
+  xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                      g_atoms.wmState, XCB_ATOM_ATOM, 32, 2, states);
+}
+
+bool IsSprite(const QWidget& window) {
+  return window.windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+void StackAsSprite(QWidget& sprite) {
+  if (!g_connection) {
+    sprite.raise();
+    return;
+  }
+  const auto me = xcb_window_t(sprite.winId());
+  const xcb_window_t ordinary = OrdinaryTop();
+  Reply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
+  xcb_window_t sibling = 0;
+  if (tree) {
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()); i-- > 0;) {
+      const xcb_window_t c = children[i];
+      if (c == me) continue;
+      if (c == ordinary) {
+        sibling = c;
+        break;
+      }
+      const QWidget* other = QWidget::find(c);
+      if (other && other->isVisible() && IsSprite(*other)) {
+        sibling = c;
+        break;
+      }
+    }
+  }
+  // Mapping keeps a window's place in the stack, so this also holds for the next show.
+  if (sibling) {
+    const uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                         values);
+  } else {
+    const uint32_t values[] = {XCB_STACK_MODE_BELOW};  // the bottom: nothing ordinary is up
+    xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_STACK_MODE, values);
+  }
+}
+
+}  // namespace plat::qt::x11

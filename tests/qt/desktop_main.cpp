@@ -1,0 +1,49 @@
+// The real-display tests run inside one QApplication with the Qt backend installed. With
+// --hold-window the program only shows a window and pumps, for the lost-display test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/api.h"
+#include "platform/backend.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/window.h"
+#include "tests/qt/desktop.h"
+
+namespace {
+
+int HoldWindow() {
+  static const plat::WindowDesign design{.name = "frmHold", .width = 600, .height = 600};
+  plat::Window w(design);
+  w.CreateNative();
+  w.Show();
+  desk::PumpFor(200);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    plat::Sleep(10);
+    plat::DoEvents();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  testing::InitGoogleTest(&argc, argv);
+  if (!desk::HaveDisplay()) {
+    std::fprintf(stderr, "no display: the desktop tests need X (see scripts/with-desktop.sh)\n");
+    return 1;
+  }
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  plat::qt::QtBackend backend;
+  plat::InstallBackend(&backend);
+  if (argc > 1 && std::strcmp(argv[1], "--hold-window") == 0) return HoldWindow();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,130 @@
+// Where sprites stand and how the desktop treats them: exact placement, no taskbar or
+// pager entry, the ordinary stacking order under the taskbar, and the screen's metrics.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <regex>
+#include <sstream>
+
+#include "platform/api.h"
+#include "tests/qt/desktop.h"
+
+namespace {
+
+constexpr QRgb kMagentaRgb = 0xffff00ff;
+
+int Field(const std::string& text, const char* name) {
+  const std::regex re(std::string(name) + R"(:\s*(-?\d+))");
+  std::smatch m;
+  return std::regex_search(text, m, re) ? std::stoi(m[1]) : -99999;
+}
+
+std::string Hex(uint64_t id) {
+  std::ostringstream s;
+  s << "0x" << std::hex << id;
+  return s.str();
+}
+
+QRect OnScreen(uint64_t id) {
+  const std::string info = desk::Run("xwininfo -id " + Hex(id));
+  return QRect(Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"),
+               Field(info, "Width"), Field(info, "Height"));
+}
+
+// The work area's height as the window manager publishes it.
+int WorkAreaHeight() {
+  const std::string area = desk::Run("xprop -root _NET_WORKAREA");
+  const std::regex re(R"(=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+))");
+  std::smatch m;
+  return std::regex_search(area, m, re) ? std::stoi(m[4]) : -1;
+}
+
+TEST(Placement, SpritesStandExactlyWhereAskedAndFollowMoves) {
+  static const plat::WindowDesign design{.name = "frmBomb", .backColor = plat::RGB(255, 0, 255)};
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 123, 77, 20, 10);
+  w.Show();
+  const uint64_t id = desk::XWindowOf(w);
+  ASSERT_TRUE(desk::PumpUntil([&] { return OnScreen(id) == QRect(123, 77, 20, 10); }))
+      << desk::Run("xwininfo -id " + Hex(id));
+
+  struct Case {
+    int x, y, width, height;
+  } cases[] = {{-15, 300, 20, 10}, {5, 5, 4, 4}, {1000, 700, 50, 50}, {400, -8, 32, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    desk::Place(w, c.x, c.y, c.width, c.height);
+    EXPECT_TRUE(desk::PumpUntil(
+        [&] { return OnScreen(id) == QRect(c.x, c.y, c.width, c.height); }, 2000))
+        << desk::Run("xwininfo -id " + Hex(id));
+  }
+  // Far off the screen, as the balloon parks its windows.
+  w.Move(-30000, -30000);
+  EXPECT_TRUE(desk::PumpUntil([&] { return OnScreen(id).topLeft() == QPoint(-2000, -2000); }));
+}
+
+TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
+  static const plat::WindowDesign sprite{.name = "frmPlayer"};
+  static const plat::WindowDesign dialog{.name = "frm_Version", .kind = plat::WindowKind::kDialog,
+                                         .width = 3945, .height = 1125, .centered = true,
+                                         .caption = "バージョン情報"};
+  for (const plat::WindowDesign* d : {&sprite, &dialog}) {
+    SCOPED_TRACE(d->name);
+    plat::Window w(*d);
+    w.CreateNative();
+    if (d == &sprite) desk::Place(w, 50, 50, 32, 32);
+    const uint64_t id = desk::XWindowOf(w);
+    for (int round = 0; round < 2; ++round) {  // the state survives hiding and showing again
+      w.Show();
+      std::string state;
+      EXPECT_TRUE(desk::PumpUntil([&] {
+        state = desk::Run("xprop -id " + Hex(id) + " _NET_WM_STATE");
+        return state.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
+               state.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
+      })) << state;
+      w.SetVisible(false);
+      desk::PumpFor(100);
+    }
+  }
+}
+
+// The taskbar lies above the sprites: the part of a sprite below the floor line is hidden.
+TEST(Placement, TaskbarStaysAboveSprites) {
+  static const plat::WindowDesign design{.name = "frmPlayer", .backColor = plat::RGB(255, 0, 255)};
+  const int floor = plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) +
+                    plat::GetSystemMetrics(plat::SM_CYCAPTION);
+  const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+  if (floor >= screenHeight) GTEST_SKIP() << "no taskbar at the bottom";
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 600, floor - 10, 32, 32);
+  w.Show();
+  ASSERT_TRUE(desk::PumpUntil([&] {
+    const QImage shot = desk::Grab(QRect(600, floor - 10, 32, 10));
+    return shot.pixel(0, 0) == kMagentaRgb && shot.pixel(31, 9) == kMagentaRgb;
+  }));
+  w.Show();  // raised among the ordinary windows, still under the taskbar
+  desk::PumpFor(200);
+  const QImage below = desk::Grab(QRect(600, floor, 32, std::min(22, screenHeight - floor)));
+  desk::Keep(desk::Grab(QRect(580, floor - 20, 72, 48)), "under-taskbar");
+  for (int y = 0; y < below.height(); ++y)
+    for (int x = 0; x < below.width(); ++x)
+      ASSERT_NE(below.pixel(x, y), kMagentaRgb) << "at " << x << "," << y;
+}
+
+TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  EXPECT_FLOAT_EQ(plat::Screen.TwipsPerPixelX(), float(1440.0 / screen->logicalDotsPerInchX()));
+  EXPECT_FLOAT_EQ(plat::Screen.TwipsPerPixelY(), float(1440.0 / screen->logicalDotsPerInchY()));
+  EXPECT_FLOAT_EQ(plat::Screen.Width(), screen->geometry().width() * plat::Screen.TwipsPerPixelX());
+  EXPECT_FLOAT_EQ(plat::Screen.Height(), screen->geometry().height() * plat::Screen.TwipsPerPixelY());
+  const int caption = plat::GetSystemMetrics(plat::SM_CYCAPTION);
+  EXPECT_GT(caption, 0);
+  const int workArea = WorkAreaHeight();
+  if (workArea < 0) GTEST_SKIP() << "the window manager publishes no work area";
+  EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) + caption, workArea);
+}
+
+}  // namespace
