@@ -2,7 +2,7 @@
 // the screen and the number of pixels their bounding shape covers, one per line:
 // "X Y PIXELS". End-to-end tests use it to see a sprite's outline as the X server has it.
 //
-//   shape_probe WIDTHxHEIGHT
+//   shape_probe WIDTHxHEIGHT       (built and run by scripts/test-wine-e2e.sh)
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
