@@ -21,7 +21,8 @@ void ExpectEndShowsPicture(plat::Window& end, const plat::Picture& picture) {
   for (int32_t y = 0; y < picture.height; ++y) {
     for (int32_t x = 0; x < picture.width; ++x) {
       if (picture.At(x, y) == 0x000000FF) continue;
-      ASSERT_EQ(ScreenPixel(left + x, top + y), picture.At(x, y)) << end.Name() << " " << x << ", " << y;
+      ASSERT_EQ(ScreenPixel(left + x, top + y), picture.At(x, y))
+          << end.Name() << " " << x << ", " << y;
     }
   }
 }
