@@ -52,7 +52,8 @@ await_gone() {
 }
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | awk -F', *' '{print $2 + $4}')
+# The floor line: the work area's height, measured from the top of the screen.
+floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | awk -F', *' '{print $4}')
 [ -n "$floor" ] || fail "the desktop has no work area"
 
 /usr/bin/time -f '%M' -o "$work/peak" "$wine" "$exe" >"$work/game.log" 2>&1 &
