@@ -1,13 +1,43 @@
-// Placeholder until the push-button is built.
+// The push-button: a small picture key beside the figure; a press asks for a dodge.
 #include "actors/button.h"
+
+#include "game/main_loop.h"
+#include "platform/api.h"
+#include "shaping/shapes.h"
 
 namespace taro {
 namespace {
-const plat::WindowDesign kButtonDesign{
-    .name = "Form1", .left = 330, .top = 5655, .width = 1575, .height = 270,
-    .backColor = 0x000000FF};
+
+constexpr int32_t kButtonShape = 12;
+
+void Form1_Load() {
+  plat::Window& button = *Form1;
+  SizeForShape(kButtonShape, button);
+  // Only the clipping is wanted here; the hit-test copy goes at once.
+  if (plat::RegionHandle copy = ShapeWindow(kButtonShape, button)) plat::DeleteObject(copy);
 }
+
+// Any button, any shift state, anywhere on the key. The loop takes the request at its next
+// pass; a dodge that is running is neither restarted nor prolonged.
+void Form1_MouseDown(int16_t, int16_t, float, float) {
+  if (sScene != kMovie) sScene = kPush;
+}
+
+const plat::WindowDesign kButtonDesign{
+    .name = "Form1",
+    .left = 330,
+    .top = 5655,
+    .width = 1575,
+    .height = 270,
+    .backColor = 0x000000FF,
+    .picture = &kButtonFace,
+    .cursor = &kHandCursor,
+    .load = Form1_Load,
+    .mouseDown = Form1_MouseDown,
+};
+
+}  // namespace
+
 plat::Form<> Form1(kButtonDesign);
-const plat::Picture kButtonFace{0, 0, nullptr};
-const plat::Cursor kHandCursor{0, 0, nullptr, nullptr, 12, 1};
+
 }  // namespace taro

@@ -1,21 +1,40 @@
-// Placeholder until the panels are built.
+// The menu owner: a window never shown, holding the start panel's pop-up menu.
 #include "panels/panels.h"
+
+#include "balloon/balloon.h"
+#include "game/main_loop.h"
 
 namespace taro {
 namespace {
-const plat::WindowDesign kStartDesign{.name = "frmStart", .left = 6225, .top = 13935,
-                                      .width = 7050, .height = 750};
-const plat::WindowDesign kMenuDesign{.name = "frmMenu", .kind = plat::WindowKind::kHidden,
-                                     .left = 5490, .top = 9570, .width = 1620, .height = 75};
-const plat::WindowDesign kVersionDesign{.name = "frm_Version", .kind = plat::WindowKind::kDialog,
-                                        .width = 3945, .height = 1125, .centered = true};
-const plat::WindowDesign kPointDesign{.name = "frmPoint", .left = 1185, .top = 10200,
-                                      .width = 3435, .height = 420, .enabled = false};
+
+void MverClick() { frm_Version->ShowModal(); }
+
+void MendClick() {
+  // Unloading a window that is not loaded leaves it alone.
+  frmL.Unload();
+  frmC.Unload();
+  frmR.Unload();
+  sScene = kEnd;
+}
+
+const plat::MenuItem kPopItems[] = {
+    {"バージョン情報", MverClick},  // mver
+    {"-", nullptr},                 // sep001
+    {"終了", MendClick},            // mend
+};
+
+const plat::WindowDesign kMenuDesign{
+    .name = "frmMenu",
+    .kind = plat::WindowKind::kHidden,
+    .left = 5490,
+    .top = 9570,
+    .width = 1620,
+    .height = 75,
+};
+
 }  // namespace
-plat::Form<> frmStart(kStartDesign), frmMenu(kMenuDesign), frm_Version(kVersionDesign),
-    frmPoint(kPointDesign);
-const plat::Menu mpop{"mpop", {}};
-const plat::Picture kStartPicture{0, 0, nullptr};
-const plat::Picture kGoalDotPicture{0, 0, nullptr};
-const plat::Picture kProgramIcon{0, 0, nullptr};
+
+plat::Form<> frmMenu(kMenuDesign);
+const plat::Menu mpop{"mpop", kPopItems};
+
 }  // namespace taro

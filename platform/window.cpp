@@ -38,6 +38,7 @@ Window::~Window() {
 void Window::CreateNative() {
   pixels_ = ComputePixels();
   native_ = backend().CreateWindow(*this, design_, pixels_);
+  g_topmost = nullptr;  // a new window is made above the others
 }
 
 PixelGeometry Window::ComputePixels() const {

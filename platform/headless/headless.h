@@ -119,7 +119,8 @@ class HeadlessBackend final : public Backend {
   size_t LiveRegionCount() const { return regions_.size(); }  // made and not yet deleted or owned
   const RectRegion* Region(RegionHandle h) const;
   // Every call that would reach a window system (geometry, visibility, raise, colour,
-  // picture, outline), counted; tests use it to see that no-op changes send nothing.
+  // picture, outline, clear, text, line), counted; tests use it to see that no-op changes
+  // send nothing.
   uint64_t ScreenCalls() const { return screenCalls_; }
   // When on, each screen call appends a line such as "geometry frmPlayer 400 706 32 32".
   bool logging = false;
@@ -173,6 +174,7 @@ class HeadlessBackend final : public Backend {
     int16_t button, shift;
   };
   WindowState* Mutable(NativeWindow w);
+  uint64_t TargetAt(int32_t x, int32_t y, int32_t* label) const;  // 0: nothing there
   void Deliver(const Input& in);
   void Note(const char* what, NativeWindow w, std::initializer_list<int64_t> args = {});
 
@@ -190,7 +192,7 @@ class HeadlessBackend final : public Backend {
   // The press a click is completed by: where it went.
   std::optional<std::pair<uint64_t, int32_t>> pressTarget_;
   bool failCreate_ = false, failApply_ = false;
-  bool inPump_ = false;
+  uint64_t modalId_ = 0;  // the dialog RunModal is running; it alone takes input
 };
 
 }  // namespace plat::headless

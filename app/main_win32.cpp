@@ -1,0 +1,11 @@
+// The game's entry point on Windows.
+#include "game/main_loop.h"
+#include "platform/backend.h"
+#include "platform/win32/win32_backend.h"
+#include "platform/win32/win.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  static plat::win32::Win32Backend backend;
+  plat::InstallBackend(&backend);
+  taro::Main();
+}

@@ -1,0 +1,93 @@
+// The virtual desktop as a picture, for tests that look at pixels and for screenshots.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/headless/headless.h"
+
+namespace plat::headless {
+namespace {
+
+constexpr Color kBackdrop = 0x00707060;  // a grey that no sprite uses
+constexpr Color kTaskbar = RGB(16, 32, 96);
+constexpr int32_t kLineHeight = 12;
+
+// Paints one window, clipped to its rectangle, its outline and the screen.
+class WindowPainter {
+ public:
+  WindowPainter(Image& image, const WindowState& s) : image_(image), s_(s) {}
+
+  void Fill() {
+    const PixelGeometry& g = s_.geometry;
+    const Picture* pic = s_.picture;
+    for (int32_t y = 0; y < g.height; ++y)
+      for (int32_t x = 0; x < g.width; ++x) {
+        const bool covered = pic && x < pic->width && y < pic->height;
+        Put(x, y, covered ? pic->At(x, y) : s_.backColor);
+      }
+  }
+
+  void Line(const LineState& l) {  // Bresenham
+    int32_t x = l.x1, y = l.y1;
+    const int32_t dx = std::abs(l.x2 - l.x1), dy = -std::abs(l.y2 - l.y1);
+    const int32_t sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
+    int32_t err = dx + dy;
+    for (;;) {
+      Put(x, y, l.color);
+      if (x == l.x2 && y == l.y2) break;
+      const int32_t e2 = 2 * err;
+      if (e2 >= dy) err += dy, x += sx;
+      if (e2 <= dx) err += dx, y += sy;
+    }
+  }
+
+  // Each character is a block the width of its advance, a space is blank.
+  void Text(const TextRun& t) {
+    int32_t x = t.x;
+    for (size_t i = 0; i < t.text.size();) {
+      size_t n = 1;
+      while (i + n < t.text.size() && (uint8_t(t.text[i + n]) & 0xC0) == 0x80) ++n;
+      const int32_t advance = HeadlessBackend::MeasureText(std::string_view(t.text).substr(i, n));
+      if (t.text[i] != ' ')
+        for (int32_t y = t.y + 2; y < t.y + kLineHeight - 1; ++y)
+          for (int32_t gx = x + 1; gx < x + advance - 1; ++gx) Put(gx, y, t.color);
+      x += advance;
+      i += n;
+    }
+  }
+
+ private:
+  void Put(int32_t x, int32_t y, Color c) {
+    const PixelGeometry& g = s_.geometry;
+    if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
+    if (s_.region && !s_.region->Contains(x, y)) return;
+    const int32_t sx = g.x + x, sy = g.y + y;
+    if (sx < 0 || sy < 0 || sx >= image_.width || sy >= image_.height) return;
+    image_.pixels[size_t(sy) * size_t(image_.width) + size_t(sx)] = c;
+  }
+
+  Image& image_;
+  const WindowState& s_;
+};
+
+}  // namespace
+
+Image HeadlessBackend::Render() const {
+  Image image;
+  image.width = config_.widthPx;
+  image.height = config_.heightPx;
+  image.pixels.assign(size_t(image.width) * size_t(image.height), kBackdrop);
+  for (const WindowState* s : Windows()) {
+    if (!s->visible || s->design->kind == WindowKind::kHidden) continue;
+    WindowPainter painter(image, *s);
+    painter.Fill();
+    for (const LineState& l : s->lines) painter.Line(l);
+    for (const TextRun& t : s->texts) painter.Text(t);
+  }
+  // The taskbar stays above ordinary windows, so it covers whatever reaches below the floor.
+  const int32_t top = config_.taskbarTopPx >= 0 ? config_.taskbarTopPx : config_.workAreaHeightPx;
+  for (int32_t y = std::max(top, 0); y < image.height; ++y)
+    std::fill_n(image.pixels.begin() + ptrdiff_t(y) * image.width, image.width, kTaskbar);
+  return image;
+}
+
+}  // namespace plat::headless

@@ -1,0 +1,48 @@
+// The backend's lifetime, the clock, the message box and the end of the process.
+#include "platform/win32/internal.h"
+#include "platform/win32/win32_backend.h"
+
+namespace plat::win32 {
+
+Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
+  BackendState& s = *state_;
+  s.instance = GetModuleHandleW(nullptr);
+  HDC screen = GetDC(nullptr);
+  s.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  s.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  if (s.dpiX <= 0) s.dpiX = 96;
+  if (s.dpiY <= 0) s.dpiY = 96;
+  s.gdi.SetDpiY(s.dpiY);
+  s.pictureDc = CreateCompatibleDC(nullptr);
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = WindowProc;  // no CS_DBLCLKS: a second quick press is a press again
+  wc.hInstance = s.instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = L"TaroWindow";
+  s.windowClass = RegisterClassExW(&wc);
+  s.dialogOwner = CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(s.windowClass), L"", WS_POPUP,
+                                  0, 0, 0, 0, nullptr, nullptr, s.instance, nullptr);
+}
+
+Win32Backend::~Win32Backend() {
+  BackendState& s = *state_;
+  if (s.dialogOwner) ::DestroyWindow(s.dialogOwner);
+  if (s.pictureDc) DeleteDC(s.pictureDc);
+  if (s.windowClass) UnregisterClassW(MAKEINTATOM(s.windowClass), s.instance);
+}
+
+uint32_t Win32Backend::TickCount() { return ::GetTickCount(); }
+void Win32Backend::Sleep(uint32_t ms) { ::Sleep(ms); }
+
+void Win32Backend::MessageBox(std::string_view text, std::string_view caption) {
+  // Task-modal: the program's windows take no input while the box is up, so no handler
+  // runs between a failure and the end it announces.
+  MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void Win32Backend::EndProcess(int code) { ExitProcess(UINT(code)); }
+
+}  // namespace plat::win32

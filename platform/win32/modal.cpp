@@ -1,0 +1,93 @@
+// Event pumping, the modal dialog loop and the pop-up menu.
+#include "platform/win32/internal.h"
+#include "platform/win32/win32_backend.h"
+
+namespace plat::win32 {
+namespace {
+
+BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
+  auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
+  if (DataOf(hwnd) && IsWindowEnabled(hwnd)) list->push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+void ModalState::Restore() {
+  for (HWND hwnd : disabled)
+    if (DataOf(hwnd)) EnableWindow(hwnd, TRUE);
+  disabled.clear();
+}
+
+void DispatchOne(MSG& msg) {
+  // A dialog's keys (Enter for the default button, Tab) are its own.
+  if (msg.hwnd) {
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    WindowData* d = DataOf(root);
+    if (d && d->IsDialog() && IsDialogMessageW(root, &msg)) return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+void Win32Backend::Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;  // nothing here asks to quit; the game ends itself
+    DispatchOne(msg);
+  }
+}
+
+void Win32Backend::RunModal(NativeWindow window) {
+  HWND dialog = AsHwnd(window);
+  WindowData* d = DataOf(dialog);
+  if (!d) return;  // already gone
+  ModalState modal;
+  std::vector<HWND> enabled;
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&enabled));
+  for (HWND hwnd : enabled) {
+    if (hwnd == dialog) continue;
+    EnableWindow(hwnd, FALSE);
+    modal.disabled.push_back(hwnd);
+  }
+  d->modal = &modal;
+  while (!modal.done) {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(int(msg.wParam));  // leave it for whoever loops outside
+      break;
+    }
+    if (got < 0) break;
+    DispatchOne(msg);
+  }
+  if (!modal.done) {
+    if (WindowData* still = DataOf(dialog)) still->modal = nullptr;
+  }
+  modal.Restore();
+}
+
+int32_t Win32Backend::TrackPopupMenu(NativeWindow owner, const Menu& menu) {
+  HWND hwnd = owner ? AsHwnd(owner) : state_->dialogOwner;
+  HMENU popup = CreatePopupMenu();
+  if (!popup) return -1;
+  for (size_t i = 0; i < menu.items.size(); ++i) {
+    const char* text = menu.items[i].text ? menu.items[i].text : "";
+    if (std::string_view(text) == "-") {
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(popup, MF_STRING, UINT_PTR(i + 1), Widen(text).c_str());
+    }
+  }
+  POINT p{};
+  GetCursorPos(&p);
+  // The owner must be in the foreground, or a click elsewhere would not close the menu.
+  SetForegroundWindow(hwnd);
+  const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
+  const BOOL chosen = ::TrackPopupMenu(popup, flags, p.x, p.y, 0, hwnd, nullptr);
+  PostMessageW(hwnd, WM_NULL, 0, 0);
+  DestroyMenu(popup);
+  return chosen > 0 ? int32_t(chosen) - 1 : -1;
+}
+
+}  // namespace plat::win32

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs that are not installed yet.
+# Usage: scripts/setup.sh [play|test]   (play: what building and running the game needs)
+set -euo pipefail
+
+play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-gothic
+      fonts-ipafont-mincho fonts-liberation)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
+      x11-xserver-utils imagemagick valgrind g++-mingw-w64-x86-64-posix wine64 oneko)
+
+want=("${play[@]}")
+[ "${1:-test}" = test ] && want+=("${test[@]}")
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,124 @@
+// The pop-up menu of the start panel and the version dialog it opens.
+#include <set>
+
+#include "balloon/balloon.h"
+#include "tests/core/stage_fixture.h"
+
+namespace {
+
+using plat::headless::DialogAction;
+using taro::frm_Version;
+using taro::frmStart;
+
+constexpr int32_t kVersionItem = 0, kExitItem = 2;
+
+class MenuTest : public StageTest {
+ protected:
+  void SetUp() override { ToTitle(); }
+
+  // A right press on the left zone, with the menu choice queued; the pump runs the menu.
+  void Choose(int32_t item) {
+    hb.QueueMenuChoice(item);
+    PressAt(*frmStart, 10, 28, plat::kRightButton);
+    plat::DoEvents();
+  }
+};
+
+TEST_F(MenuTest, ExitWritesEndWithNoBalloonLoaded) {
+  Choose(kExitItem);
+  EXPECT_EQ(taro::sScene, taro::kEnd);
+  EXPECT_FALSE(taro::frmL.Loaded() || taro::frmC.Loaded() || taro::frmR.Loaded());
+}
+
+TEST_F(MenuTest, ExitUnloadsTheBalloonWindows) {
+  taro::frmL.Get();
+  taro::frmC.Get();
+  taro::frmR.Get();
+  Choose(kExitItem);
+  EXPECT_EQ(taro::sScene, taro::kEnd);
+  EXPECT_FALSE(taro::frmL.Loaded() || taro::frmC.Loaded() || taro::frmR.Loaded());
+}
+
+TEST_F(MenuTest, DismissedMenuOrSeparatorDoesNothing) {
+  for (int32_t item : {-1, 1}) {
+    Choose(item);
+    EXPECT_EQ(taro::sScene, taro::kResetScr);
+    EXPECT_EQ(hb.ModalsRun(), 0u);
+  }
+}
+
+// Each opening makes the dialog afresh and closing destroys it; the main loop stands
+// still meanwhile.
+TEST_F(MenuTest, VersionTwiceOpensAFreshDialogEachTime) {
+  std::vector<plat::NativeWindow> opened;
+  hb.onModal = [&] {
+    ASSERT_TRUE(frm_Version.Loaded());
+    if (opened.empty() || opened.back() != frm_Version->hWnd()) opened.push_back(frm_Version->hWnd());
+  };
+  taro::frmMenu.Get();
+  const size_t windows = hb.LiveWindowCount();
+  for (int i = 0; i < 2; ++i) {
+    hb.QueueDialogAction(DialogAction::kEnter);
+    Choose(kVersionItem);
+    EXPECT_FALSE(frm_Version.Loaded());
+    EXPECT_EQ(hb.LiveWindowCount(), windows);
+  }
+  EXPECT_EQ(hb.ModalsRun(), 2u);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0], opened[1]);
+  EXPECT_EQ(taro::sScene, taro::kResetScr);
+}
+
+// How many passes of its loop the dialog stayed open for a queue of actions: Enter and
+// the close box close it at once; Escape leaves it open until the next action.
+TEST_F(MenuTest, EnterAndCloseBoxCloseTheDialogEscapeDoesNot) {
+  struct Case {
+    const char* what;
+    std::vector<DialogAction> actions;
+    int passesOpen;
+  };
+  const Case cases[] = {
+      {"enter", {DialogAction::kEnter}, 1},
+      {"close box", {DialogAction::kCloseBox}, 1},
+      {"escape, then enter", {DialogAction::kEscape, DialogAction::kEnter}, 2},
+      {"escape twice, then the close box",
+       {DialogAction::kEscape, DialogAction::kEscape, DialogAction::kCloseBox},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int passes = 0;
+    hb.onModal = [&] { passes += frm_Version.Loaded(); };
+    for (DialogAction a : c.actions) hb.QueueDialogAction(a);
+    Choose(kVersionItem);
+    EXPECT_EQ(passes, c.passesOpen);
+    EXPECT_FALSE(frm_Version.Loaded());
+  }
+}
+
+TEST_F(MenuTest, DialogStandsCentredOnTheScreen) {
+  plat::PixelGeometry seen{};
+  hb.onModal = [&] { seen = Px(*frm_Version); };
+  hb.QueueDialogAction(DialogAction::kEnter);
+  Choose(kVersionItem);
+  // 3945 x 1125 twips at 15 per pixel, centred on a 1024 x 768 screen: 5707.5, 5197.5.
+  EXPECT_EQ(seen, (plat::PixelGeometry{380, 346, 263, 75}));
+}
+
+// The icon keeps to the classic 16-colour palette.
+TEST(ProgramIcon, Is32By32InTheClassicPalette) {
+  const std::set<plat::Color> classic{0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                      0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                      0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  const plat::Picture& icon = taro::kProgramIcon;
+  ASSERT_EQ(icon.width, 32);
+  ASSERT_EQ(icon.height, 32);
+  std::set<plat::Color> used;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) used.insert(icon.At(x, y));
+  for (plat::Color c : used) EXPECT_TRUE(classic.count(c)) << std::hex << c;
+  EXPECT_TRUE(used.count(taro::kProgramIconBackground));
+  EXPECT_GT(used.size(), 3u);
+}
+
+}  // namespace

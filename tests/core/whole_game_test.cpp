@@ -1,0 +1,164 @@
+// Whole games on the headless backend, from the first pass of the loop: one that walks
+// to the goal, one that is hit, and a pass in which both bombs hit.
+#include <cmath>
+
+#include "balloon/balloon.h"
+#include "effects/explosion.h"
+#include "tests/core/stage_fixture.h"
+
+namespace {
+
+using taro::aBomb;
+using taro::Form1;
+using taro::frmPlayer;
+using taro::frmPoint;
+using taro::frmStart;
+
+constexpr plat::Color kRed = plat::RGB(200, 0, 0);
+
+class WholeGameTest : public StageTest {
+ protected:
+  // A pass, noting its scene when it differs from the last one noted.
+  void Step() {
+    if (scenes.empty() || scenes.back() != taro::sScene) scenes.push_back(taro::sScene);
+    Pass();
+  }
+
+  // From the first pass to the title, then a press on the panel's left zone: the game
+  // starts at the pass after the pump that took the press.
+  void PowerOnAndStart() {
+    Step();
+    EXPECT_FALSE(frmStart.Loaded());  // the first pass only sets up
+    Step();
+    ASSERT_TRUE(frmStart->Visible());
+    EXPECT_EQ(Px(*frmStart), (plat::PixelGeometry{472, FloorPx() - 39, 80, 39}));
+    Snap("title");
+    PressAt(*frmStart, 10, 28);
+    Step();  // its pump takes the press
+    ASSERT_EQ(taro::sScene, taro::kInit);
+    Step();  // the start sequence, then the first walk step and sweep
+    ASSERT_EQ(taro::sScene, taro::kWait);
+    Snap("after GO");
+  }
+
+  // Passes until the title is back, at most `limit`.
+  void PlayUntilTitle(int limit) {
+    for (int i = 0; i < limit && taro::sScene != taro::kResetScr; ++i) Step();
+    ASSERT_EQ(taro::sScene, taro::kResetScr);
+    Step();  // the title arrangement
+    Snap("title again");
+  }
+
+  void ExpectTitleBack() {
+    EXPECT_TRUE(frmStart->Visible());
+    EXPECT_EQ(Px(*frmStart), (plat::PixelGeometry{472, FloorPx() - 39, 80, 39}));
+    EXPECT_FALSE(frmPlayer->Visible() || Form1->Visible() || frmPoint->Visible());
+    for (auto& bomb : aBomb) EXPECT_FALSE(bomb->Visible());
+  }
+
+  std::vector<std::string_view> scenes;
+};
+
+TEST_F(WholeGameTest, WalkToTheGoal) {
+  PowerOnAndStart();
+  // Bombs out of the way, so that the figure walks the whole way.
+  for (int i : {0, 1}) {
+    aBomb[size_t(i)]->Move(-30000, 0);
+    aBomb[size_t(i)]->nSpeed = 0;
+  }
+  // The walk: one twip a pass, from where the first pass of the game left it.
+  const float goal = frmPoint->Left() + 45;
+  float left = frmPlayer->Left();
+  EXPECT_EQ(left, 6000 - 1);
+  while (taro::sScene == taro::kWait) {
+    Step();
+    if (taro::sScene != taro::kWait) break;
+    ASSERT_EQ(frmPlayer->Left(), left - 1);
+    ASSERT_EQ(Px(*frmPlayer).x, int(std::lrint((left - 1) / 15)));
+    left -= 1;
+  }
+  ASSERT_EQ(taro::sScene, taro::kComplete);
+  EXPECT_LT(frmPlayer->Left(), goal);
+  EXPECT_EQ(frmPlayer->Left() + 1, goal);  // the first place past the dot's middle
+  Snap("at the goal");
+
+  std::vector<std::string> texts;
+  std::vector<int> playerTops;
+  hb.onPump = [&] {
+    if (taro::frmC.Loaded())
+      for (const auto& t : hb.State(*taro::frmC)->texts) texts.push_back(t.text);
+    playerTops.push_back(Px(*frmPlayer).y);
+  };
+  Step();  // the completion
+  hb.onPump = nullptr;
+  EXPECT_EQ(texts, std::vector<std::string>{"Congratulations!"});
+  ASSERT_EQ(playerTops.size(), 2u + 65u + 1u);  // message, unload, sink, the pass's own
+  EXPECT_EQ(playerTops[2], FloorPx() - 32);
+  EXPECT_EQ(playerTops[66], FloorPx() + 32);
+  EXPECT_EQ(taro::sScene, taro::kResetScr);
+  Snap("sunk");
+  PlayUntilTitle(1);
+  ExpectTitleBack();
+  EXPECT_EQ(scenes, (std::vector<std::string_view>{taro::kPowerOn, taro::kResetScr, taro::kInit,
+                                                   taro::kWait, taro::kComplete,
+                                                   taro::kResetScr}));
+}
+
+TEST_F(WholeGameTest, HitByABomb) {
+  PowerOnAndStart();
+  bool red = false, burst = false;
+  int lowestButton = 0;
+  hb.onPump = [&] {
+    if (frmPlayer->Visible() && frmPlayer->BackColor() == kRed) {
+      red = true;
+      Snap("red figure");
+    }
+    for (auto& dot : taro::aDot) burst = burst || (dot.Loaded() && dot->Visible());
+    if (red) lowestButton = std::max(lowestButton, Px(*Form1).y);
+  };
+  PlayUntilTitle(4000);
+  hb.onPump = nullptr;
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(burst);
+  EXPECT_EQ(lowestButton, FloorPx() + 32);
+  ExpectTitleBack();
+  EXPECT_EQ(scenes, (std::vector<std::string_view>{taro::kPowerOn, taro::kResetScr, taro::kInit,
+                                                   taro::kWait, taro::kResetScr}));
+}
+
+// Both bombs on the figure's chest: the sweep finds two hits in one pass and runs the
+// crash sequence twice.
+TEST_F(WholeGameTest, TwoHitsInOnePassCrashTwice) {
+  PowerOnAndStart();
+  for (int i : {0, 1}) {
+    aBomb[size_t(i)]->Move(frmPlayer->Left() + 90, frmPlayer->Top() + 150);
+    aBomb[size_t(i)]->nSpeed = 0;
+  }
+  int reds = 0, bursts = 0, sinks = 0, jumps = 0;
+  bool inBurst = false;
+  int lastButton = Px(*Form1).y;
+  hb.onPump = [&] {
+    reds += frmPlayer->Visible() && frmPlayer->BackColor() == kRed;
+    bool any = false;
+    for (auto& dot : taro::aDot) any = any || (dot.Loaded() && dot->Visible());
+    bursts += any && !inBurst;
+    inBurst = any;
+    // Each sink ends below the floor line; the second starts by jumping back up.
+    const int button = Px(*Form1).y;
+    sinks += button == FloorPx() + 32 && lastButton != button;
+    jumps += button == FloorPx() - 17 && lastButton == FloorPx() + 32;
+    lastButton = button;
+  };
+  Step();
+  hb.onPump = nullptr;
+  EXPECT_EQ(reds, 1);  // the second time the figure is already hidden
+  EXPECT_EQ(frmPlayer->BackColor(), kRed);
+  EXPECT_EQ(bursts, 2);
+  EXPECT_EQ(sinks, 2);
+  EXPECT_EQ(jumps, 1);
+  EXPECT_EQ(taro::sScene, taro::kResetScr);
+  PlayUntilTitle(1);
+  ExpectTitleBack();
+}
+
+}  // namespace

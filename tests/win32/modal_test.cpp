@@ -1,0 +1,132 @@
+// The modal parts: a dialog's loop with its default button, Escape and close box, the
+// rest of the program disabled meanwhile, and the pop-up menu.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/window.h"
+#include "tests/win32/backend_fixture.h"
+
+namespace {
+
+using plat::WindowDesign;
+using plat::WindowKind;
+
+std::vector<std::string> g_events;
+HWND g_sprite = nullptr, g_disabledSprite = nullptr;
+
+void Unload();
+void OnOk() {
+  g_events.push_back(std::string("ok, others ") + (IsWindowEnabled(g_sprite) ? "enabled" : "disabled"));
+  Unload();
+}
+void OnCloseBox() {
+  g_events.push_back("close box");
+  Unload();
+}
+void OnOther() { g_events.push_back("other button"); }
+
+const std::array<plat::ButtonDesign, 2> kButtons{{
+    {300, 120, 795, 345, "Other", false, OnOther},
+    {3075, 120, 795, 345, "OK", true, OnOk},
+}};
+const std::array<plat::Color, 4> kIconPixels{0x000000FF, 0x0000FF00, 0x00FF0000, 0};
+const plat::Picture kIcon{2, 2, kIconPixels.data()};
+const WindowDesign kDialog{.name = "dlg", .kind = WindowKind::kDialog, .width = 3945,
+                           .height = 1125, .centered = true, .caption = "Dialog",
+                           .icon = &kIcon, .closeBox = OnCloseBox, .buttons = kButtons};
+plat::Form<> g_dialog(kDialog);
+void Unload() { g_dialog.Unload(); }
+
+const WindowDesign kSprite{.name = "sprite", .left = 1500, .top = 1500, .width = 300, .height = 300};
+const WindowDesign kDisabledSprite{.name = "still", .left = 3000, .top = 1500, .width = 300,
+                                   .height = 300, .enabled = false};
+
+class ModalTest : public win32test::BackendTest {
+ protected:
+  void SetUp() override {
+    BackendTest::SetUp();
+    g_events.clear();
+    sprite_ = std::make_unique<plat::Window>(kSprite);
+    sprite_->CreateNative();
+    sprite_->Show();
+    still_ = std::make_unique<plat::Window>(kDisabledSprite);
+    still_->CreateNative();
+    still_->Show();
+    g_sprite = static_cast<HWND>(sprite_->hWnd());
+    g_disabledSprite = static_cast<HWND>(still_->hWnd());
+  }
+  void TearDown() override { g_dialog.Unload(); }
+
+  // Opens the dialog with these keys queued for the control that has the focus, and
+  // returns once it has been closed.
+  void RunWith(std::initializer_list<WPARAM> keys, bool closeBox = false) {
+    plat::Window& dlg = *g_dialog;
+    dlg.Show();
+    HWND focus = GetFocus();
+    for (WPARAM vk : keys) {
+      PostMessageW(focus, WM_KEYDOWN, vk, 1);
+      PostMessageW(focus, WM_KEYUP, vk, 1 | (3u << 30));
+    }
+    if (closeBox) PostMessageW(static_cast<HWND>(dlg.hWnd()), WM_CLOSE, 0, 0);
+    win32test::Backend().RunModal(dlg.hWnd());
+  }
+  std::unique_ptr<plat::Window> sprite_, still_;
+};
+
+TEST_F(ModalTest, EnterPressesTheDefaultButtonAndEscapeDoesNothing) {
+  RunWith({VK_ESCAPE, VK_RETURN});
+  EXPECT_FALSE(g_dialog.Loaded());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ok, others disabled"}));
+  EXPECT_TRUE(IsWindowEnabled(g_sprite));
+  EXPECT_FALSE(IsWindowEnabled(g_disabledSprite)) << "a window disabled by design stays so";
+}
+
+TEST_F(ModalTest, CloseBoxGoesToTheGame) {
+  RunWith({VK_ESCAPE}, true);
+  EXPECT_FALSE(g_dialog.Loaded());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"close box"}));
+  EXPECT_TRUE(IsWindowEnabled(g_sprite));
+}
+
+TEST_F(ModalTest, DialogIsCentredWithItsDefaultButtonFocusedAndIconSet) {
+  plat::Window& dlg = *g_dialog;
+  dlg.Show();
+  HWND h = static_cast<HWND>(dlg.hWnd());
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
+  EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
+  HWND focus = GetFocus();
+  ASSERT_NE(focus, nullptr);
+  wchar_t text[8] = {};
+  GetWindowTextW(focus, text, 8);
+  EXPECT_STREQ(text, L"OK");
+  EXPECT_EQ(GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_NE(SendMessageW(h, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST_F(ModalTest, PopupMenuReturnsTheChosenItemOrNone) {
+  const std::array<plat::MenuItem, 3> items{{{"バージョン情報", nullptr}, {"-", nullptr}, {"終了", nullptr}}};
+  const plat::Menu menu{"mpop", items};
+  const struct {
+    std::vector<WPARAM> keys;
+    int32_t chosen;
+  } cases[] = {
+      {{VK_DOWN, VK_RETURN}, 0},
+      {{VK_DOWN, VK_DOWN, VK_RETURN}, 2},  // the separator is skipped
+      {{VK_ESCAPE}, -1},
+  };
+  for (const auto& c : cases) {
+    for (WPARAM vk : c.keys) {
+      PostMessageW(g_sprite, WM_KEYDOWN, vk, 1);
+      PostMessageW(g_sprite, WM_KEYUP, vk, 1 | (3u << 30));
+    }
+    EXPECT_EQ(win32test::Backend().TrackPopupMenu(sprite_->hWnd(), menu), c.chosen);
+  }
+}
+
+}  // namespace
