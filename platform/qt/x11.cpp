@@ -236,7 +236,8 @@ bool Unmap(QWidget& window) {
 }
 
 bool Move(QWidget& window, int x, int y) {
-  if (!g_connection) return false;
+  // Under the toolkit's own scaling its coordinates are not the server's.
+  if (!g_connection || window.devicePixelRatioF() != 1.0) return false;
   const uint32_t values[] = {uint32_t(x), uint32_t(y)};
   xcb_configure_window(g_connection, xcb_window_t(window.winId()),
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

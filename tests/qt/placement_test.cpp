@@ -66,6 +66,21 @@ TEST(Placement, SpritesStandExactlyWhereAskedAndFollowMoves) {
   EXPECT_TRUE(desk::PumpUntil([&] { return OnScreen(id).topLeft() == QPoint(-2000, -2000); }));
 }
 
+// X has no empty windows: one without area stays unmapped until it has some.
+TEST(Placement, WindowWithoutAreaIsNotMapped) {
+  static const plat::WindowDesign design{.name = "frmC"};
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 300, 300, 0, 15);
+  w.Show();
+  const uint64_t id = desk::XWindowOf(w);
+  auto state = [&] { return desk::Run("xwininfo -id " + Hex(id)); };
+  desk::PumpFor(100);
+  EXPECT_NE(state().find("IsUnMapped"), std::string::npos);
+  w.SetWidth(20 * plat::Screen.TwipsPerPixelX());
+  EXPECT_TRUE(desk::PumpUntil([&] { return state().find("IsViewable") != std::string::npos; }));
+}
+
 TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
   static const plat::WindowDesign sprite{.name = "frmPlayer"};
   static const plat::WindowDesign dialog{.name = "frm_Version", .kind = plat::WindowKind::kDialog,
