@@ -179,7 +179,7 @@ bool DisplayReachable(std::string& why) {
 
 void Attach() {
   auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (native == nullptr) return;
+  if (native == nullptr || native->connection() == nullptr) return;  // e.g. offscreen
   g_connection = native->connection();
   XSetIOErrorHandler(OnXlibIoError);
   g_previousHandler = qInstallMessageHandler(OnQtMessage);
