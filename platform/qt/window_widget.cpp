@@ -23,7 +23,7 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   // Past the window manager, which keeps the windows it manages inside the work area, a
   // sprite stands exactly where it is put, also below the floor line and off the screen,
-  // with no frame and no taskbar entry. x11::StackAsSprite keeps it under the taskbar.
+  // with no frame and no taskbar entry. StackAsSprite keeps it under the taskbar.
   return Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }

@@ -1,6 +1,7 @@
 // What the backend needs of the X connection itself: a display check before Qt starts,
-// the taskbar and pager exclusions of the sprites, flushing, and a prompt end when the
-// connection to the X server is lost. Everything is a no-op off X11.
+// the sprites' own requests (map, move, stack, background), the taskbar and pager
+// exclusions, flushing, and a prompt end when the connection to the X server is lost.
+// Everything is a no-op off X11.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ void Attach();
 void CheckConnection();
 void Flush();
 
-// Keeps a window out of the taskbar and the pager. Called before every map, since the
-// window manager drops the state of a withdrawn window.
+// Keeps a window out of the taskbar and the pager. Called before the toolkit maps a
+// window, since a window manager drops the state of a withdrawn one.
 void SkipTaskbarAndPager(QWidget& window);
 
 // Sprites bypass the window manager, so the program maps, moves and stacks them itself,
