@@ -241,12 +241,12 @@ bool User::Press(int32_t x, int32_t y, int16_t button, int32_t menuChoice, bool 
       effect = " -> start";
     }
   } else if (Is(s, "Form1")) {
-    if (model_ != taro::kMovie) model_ = taro::kPush;
+    if (model_ != taro::kMovie && model_ != taro::kResetScr) model_ = taro::kPush;
     ++stats_.pushes;
     effect = " -> push";
   }
   pressed_.reset();
-  if (s) pressed_.emplace(s->owner->hWnd(), label);
+  if (s && button == plat::kLeftButton) pressed_.emplace(s->owner->hWnd(), label);  // clicks: left only
   hb_.InjectPress(x, y, button);
   Trail("pass " + std::to_string(g_where.pass) + ", scene " + std::string(taro::sScene) +
         ": press " + ButtonName(button) + " at " + std::to_string(x) + "," + std::to_string(y) +
@@ -259,7 +259,8 @@ bool User::Release(int32_t x, int32_t y, int16_t button, bool exit) {
   Reach(x, y, effect);
   int32_t label = -1;
   const WindowState* s = hb_.HitTest(x, y, &label);
-  const bool completes = s && pressed_ && *pressed_ == std::make_pair(s->owner->hWnd(), label);
+  const bool completes = s && button == plat::kLeftButton && pressed_ &&
+                         *pressed_ == std::make_pair(s->owner->hWnd(), label);
   if (completes && Is(s, "frmStart") && label == kLabel2) {
     if (!exit) return false;  // exits are the user's rare decision, not an accident
     model_ = taro::kEnd;
