@@ -161,7 +161,6 @@ void QtBackend::DestroyWindow(NativeWindow window) {
   WindowWidget* w = W(window);
   --live_;
   w->Detach();
-  w->hide();
   graveyard_.push_back(w);
   Sweep();
 }

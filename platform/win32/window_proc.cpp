@@ -1,8 +1,9 @@
 // The window procedure: painting, the cursor, and the mouse, button and close events that
 // it hands to the game.
-#include <windowsx.h>
-
 #include "platform/win32/internal.h"
+
+// After <windows.h>, which internal.h brings.
+#include <windowsx.h>
 
 namespace plat::win32 {
 namespace {
@@ -58,8 +59,10 @@ LRESULT OnButtonUp(WindowData& d, int16_t button, LPARAM lp) {
   const POINT p = ClientPoint(lp);
   POINT screen = p;
   ClientToScreen(d.hwnd, &screen);
-  // Same window (inside its outline, not under another) and the same element of it.
-  if (WindowFromPoint(screen) != d.hwnd || ElementAt(d, p) != pressed) return 0;
+  // The left button only, as on the other backends; the same window (inside its outline,
+  // not under another) and the same element of it.
+  if (button != kLeftButton || WindowFromPoint(screen) != d.hwnd || ElementAt(d, p) != pressed)
+    return 0;
   d.owner->DeliverClick(pressed);
   return 0;
 }
@@ -73,9 +76,14 @@ HCURSOR CursorAt(const WindowData& d, POINT p) {
 
 int16_t ButtonOf(UINT msg) {
   switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return kLeftButton;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return kRightButton;
-    default: return kMiddleButton;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      return kLeftButton;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return kRightButton;
+    default:
+      return kMiddleButton;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <regex>
 #include <sstream>
 
@@ -65,6 +66,21 @@ TEST(Placement, SpritesStandExactlyWhereAskedAndFollowMoves) {
   EXPECT_TRUE(desk::PumpUntil([&] { return OnScreen(id).topLeft() == QPoint(-2000, -2000); }));
 }
 
+// X has no empty windows: one without area stays unmapped until it has some.
+TEST(Placement, WindowWithoutAreaIsNotMapped) {
+  static const plat::WindowDesign design{.name = "frmC"};
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 300, 300, 0, 15);
+  w.Show();
+  const uint64_t id = desk::XWindowOf(w);
+  auto state = [&] { return desk::Run("xwininfo -id " + Hex(id)); };
+  desk::PumpFor(100);
+  EXPECT_NE(state().find("IsUnMapped"), std::string::npos);
+  w.SetWidth(20 * plat::Screen.TwipsPerPixelX());
+  EXPECT_TRUE(desk::PumpUntil([&] { return state().find("IsViewable") != std::string::npos; }));
+}
+
 TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
   static const plat::WindowDesign sprite{.name = "frmPlayer"};
   static const plat::WindowDesign dialog{.name = "frm_Version", .kind = plat::WindowKind::kDialog,
@@ -112,6 +128,39 @@ TEST(Placement, TaskbarStaysAboveSprites) {
   for (int y = 0; y < below.height(); ++y)
     for (int x = 0; x < below.width(); ++x)
       ASSERT_NE(below.pixel(x, y), kMagentaRgb) << "at " << x << "," << y;
+}
+
+// Show raises a sprite above the program's other sprites and above ordinary windows, which
+// the window manager stacks as it likes.
+TEST(Placement, ShowRaisesAboveOtherSpritesAndOrdinaryWindows) {
+  static const plat::WindowDesign red{.name = "frmL", .backColor = plat::RGB(255, 0, 0)};
+  static const plat::WindowDesign blue{.name = "frmC", .backColor = plat::RGB(0, 0, 255)};
+  plat::Window a(red), b(blue);
+  a.CreateNative();
+  b.CreateNative();
+  desk::Place(a, 100, 400, 40, 40);
+  desk::Place(b, 120, 400, 40, 40);
+  const QRect overlap(125, 405, 10, 10);
+  auto shows = [&](QRgb colour) {
+    return desk::PumpUntil([&] { return desk::Grab(overlap).pixel(5, 5) == colour; }, 2000);
+  };
+  a.Show();
+  b.Show();
+  EXPECT_TRUE(shows(0xff0000ff));
+  a.Show();
+  EXPECT_TRUE(shows(0xffff0000));
+
+  QWidget ordinary;  // a window of some other program, managed by the window manager
+  ordinary.setGeometry(110, 380, 80, 80);
+  QPalette palette;
+  palette.setColor(QPalette::Window, Qt::green);
+  ordinary.setPalette(palette);
+  ordinary.setAutoFillBackground(true);
+  ordinary.show();
+  EXPECT_TRUE(shows(0xff00ff00));
+  b.Show();
+  EXPECT_TRUE(shows(0xff0000ff));
+  desk::Keep(desk::Grab(QRect(90, 360, 120, 120)), "raised");
 }
 
 TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {
