@@ -76,8 +76,9 @@ row "Start to start panel mapped, median of 7" "${m[map_median_ms]} ms" "< 300 m
   "$(check "${m[map_median_ms]} < 300")"
 row "Idle pass, headless (core_bench)" "${m[headless_pass_ns]} ns" "" -
 row "Idle pass, Qt backend (CPU time per pass)" "${m[loop_cpu_per_pass_us]} us" "" -
-row "  of which the game's work, median" "${m[loop_work_median_us]} us" "" -
-row "  pump, median / 99th percentile" "${m[loop_pump_median_us]} / ${m[loop_pump_p99_us]} us" "" -
+row "  a bare 40 ms sleep's wake-up alone (floor)" "${m[loop_floor_cpu_per_pass_us]} us" "" -
+row "  the game's work, median (wall)" "${m[loop_work_median_us]} us" "" -
+row "  pump, median / 99th percentile (wall)" "${m[loop_pump_median_us]} / ${m[loop_pump_p99_us]} us" "" -
 row "  sleep overshoot, median / 99th percentile" \
   "${m[loop_oversleep_median_us]} / ${m[loop_oversleep_p99_us]} us" "" -
 

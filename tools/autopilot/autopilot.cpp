@@ -1,11 +1,11 @@
 // Plays the real game on the Qt backend: starts a game from the start panel, presses the
 // push-button when a flying bomb comes near the figure, and starts the next game once the
-// title is back. After SECONDS (default: never) it asks the game to end and, as the game
-// ends, prints what it did as key=value lines on stdout, with the process's CPU time split
+// title is back; after PRESSES presses (default: no limit) it lets the bombs hit. After
+// SECONDS (default: never) it asks the game to end and, as the game ends, prints what it did as key=value lines on stdout, with the process's CPU time split
 // by what the game was doing: the title, the start sequence, the walk (the figure on the
 // floor, dodging or not), the crash with its explosion, and the completion.
 //
-//   autopilot [SECONDS]
+//   autopilot [SECONDS [PRESSES]]
 #include <time.h>
 
 #include <array>
@@ -43,8 +43,8 @@ double CpuSeconds() {
 
 class Autopilot final : public plat::BackendRelay {
  public:
-  Autopilot(plat::Backend& inner, long seconds)
-      : BackendRelay(inner), seconds_(seconds), start_(Clock::now()) {}
+  Autopilot(plat::Backend& inner, long seconds, long presses)
+      : BackendRelay(inner), seconds_(seconds), start_(Clock::now()), pilot_(presses) {}
 
   void Pump() override {
     Inner().Pump();
@@ -105,5 +105,6 @@ class Autopilot final : public plat::BackendRelay {
 int main(int argc, char** argv) {
   const char* tool = "autopilot";
   const long seconds = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 0, 0, 1000000);
-  tools::RunGameThrough<Autopilot>(tool, argv[0], seconds);
+  const long presses = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, -1, 0, 1000000);
+  tools::RunGameThrough<Autopilot>(tool, argv[0], seconds, presses);
 }

@@ -24,6 +24,9 @@ struct PilotCounts {
 
 class Pilot {
  public:
+  // At most `presses` presses of the button; -1: no limit.
+  explicit Pilot(long presses = -1) : pressesLeft_(presses) {}
+
   // Title passes shown before the next game is started.
   static constexpr int kTitlePasses = 25;
 
@@ -39,7 +42,8 @@ class Pilot {
       return;
     }
     titlePasses_ = 0;
-    if (scene == taro::kWait && PressNow()) {
+    if (scene == taro::kWait && pressesLeft_ != 0 && PressNow()) {
+      if (pressesLeft_ > 0) --pressesLeft_;
       ++counts_.presses;
       taro::Form1->DeliverMouseDown(-1, plat::kLeftButton, 0, 9, 9);
     }
@@ -93,6 +97,7 @@ class Pilot {
     return t <= 0;
   }
 
+  long pressesLeft_;
   long titlePasses_ = 0;
   PilotCounts counts_;
 };

@@ -7,12 +7,14 @@
 //
 // Besides the period it splits each pass into the game's work (pump end to the sleep),
 // the sleep's overshoot past what was asked, and the pump, and gives the process's CPU
-// time (every thread) and the loop thread's over the counted passes.
+// time (every thread) and the loop thread's over the counted passes. Before the game it
+// times bare 40 ms sleeps: the CPU a wake-up costs on this machine, the floor of any loop.
 #include <time.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "game/main_loop.h"
@@ -102,11 +104,20 @@ class LoopProbe final : public plat::BackendRelay {
   std::vector<double> periods_, work_, oversleep_, pumps_;
 };
 
+// CPU time per bare sleep of one tick, in microseconds.
+double SleepFloorUs(int sleeps) {
+  const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  for (int i = 0; i < sleeps; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  return (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / sleeps * 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* tool = "loop_probe";
   const long passes = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 1000, 1, 1000000);
   const long warmup = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, 25, 1, 1000000);
+  std::printf("floor_cpu_per_pass_us=%.1f\n", SleepFloorUs(125));
+  std::fflush(stdout);
   tools::RunGameThrough<LoopProbe>(tool, argv[0], passes, warmup);
 }
