@@ -29,10 +29,15 @@ trap cleanup EXIT
 
 # CPU time (user + system, every thread) in clock ticks; the fields after the name.
 ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# The same to the nanosecond: time on a CPU, summed over the threads.
+runtime() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # Peak resident memory in KiB.
 hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 share() {  # share TICKS SECONDS: per cent of one core
   awk -v t="$1" -v s="$2" -v hz="$tck" 'BEGIN { printf "%.3f", 100 * t / hz / s }'
+}
+share_ns() {  # share_ns NANOSECONDS SECONDS
+  awk -v t="$1" -v s="$2" 'BEGIN { printf "%.3f", 100 * t / 1e9 / s }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -52,10 +57,14 @@ xdotool mousemove 100 100
 "$oneko" >/dev/null 2>&1 & oneko_pid=$!; started+=("$oneko_pid")
 sleep 3  # the title is up and the cat has reached the pointer and sleeps
 g0=$(ticks "$game_pid"); o0=$(ticks "$oneko_pid")
+G0=$(runtime "$game_pid"); O0=$(runtime "$oneko_pid")
 sleep "$seconds"
 g1=$(ticks "$game_pid"); o1=$(ticks "$oneko_pid")
+G1=$(runtime "$game_pid"); O1=$(runtime "$oneko_pid")
 echo "idle_cpu_pct=$(share $((g1 - g0)) "$seconds")"
 echo "oneko_cpu_pct=$(share $((o1 - o0)) "$seconds")"
+echo "idle_runtime_pct=$(share_ns $((G1 - G0)) "$seconds")"
+echo "oneko_runtime_pct=$(share_ns $((O1 - O0)) "$seconds")"
 echo "idle_hwm_kib=$(hwm "$game_pid")"
 echo "oneko_hwm_kib=$(hwm "$oneko_pid")"
 stop "$oneko_pid"
@@ -71,10 +80,11 @@ stop "$game_pid"
 "$tools/autopilot/autopilot" $((seconds + 6)) >"$build/autopilot.out" & pilot_pid=$!
 started+=("$pilot_pid")
 sleep 3  # past the first title, into the first start sequence
-p0=$(ticks "$pilot_pid")
+p0=$(ticks "$pilot_pid"); P0=$(runtime "$pilot_pid")
 sleep "$seconds"
-p1=$(ticks "$pilot_pid")
+p1=$(ticks "$pilot_pid"); P1=$(runtime "$pilot_pid")
 echo "play_cpu_pct=$(share $((p1 - p0)) "$seconds")"
+echo "play_runtime_pct=$(share_ns $((P1 - P0)) "$seconds")"
 echo "play_hwm_kib=$(hwm "$pilot_pid")"
 wait "$pilot_pid"
 started=()  # the autopilot has ended by itself

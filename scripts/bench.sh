@@ -31,7 +31,8 @@ done < <(
   bash scripts/with-desktop.sh bash scripts/bench-on-desktop.sh "$build"
 )
 read -r steal1 total1 < <(cpu_line)
-steal=$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) 'BEGIN { printf "%.1f", t ? 100 * s / t : 0 }')
+steal=$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) \
+  'BEGIN { printf "%.1f", t ? 100 * s / t : 0 }')
 
 for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_hwm_kib oneko_hwm_kib \
            game_hwm_kib play_cpu_pct play_hwm_kib loop_period_median_ms loop_period_p99_ms \
@@ -56,16 +57,26 @@ row() {  # row MEASURE VALUE TARGET OK(1/0/-)
 check() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 
-row "Main loop period, median (1000 idle passes)" "${m[loop_period_median_ms]} ms" \
-  "40 +/- 0.5 ms" "$(check "${m[loop_period_median_ms]} >= 39.5 && ${m[loop_period_median_ms]} <= 40.5")"
+median=${m[loop_period_median_ms]}
+row "Main loop period, median (1000 idle passes)" "$median ms" "40 +/- 0.5 ms" \
+  "$(check "$median >= 39.5 && $median <= 40.5")"
 row "Main loop period, 99th percentile" "${m[loop_period_p99_ms]} ms" "< 42 ms" \
   "$(check "${m[loop_period_p99_ms]} < 42")"
 row "Main loop period, worst" "${m[loop_period_max_ms]} ms" "" -
-row "CPU, idle title screen" "${m[idle_cpu_pct]} % of a core" "<= oneko, < 0.3 %" \
+row "CPU, idle title screen" "${m[idle_cpu_pct]} % (${m[idle_runtime_pct]:-?} %)" "<= oneko, < 0.3 %" \
   "$(check "${m[idle_cpu_pct]} <= ${m[oneko_cpu_pct]} && ${m[idle_cpu_pct]} < 0.3")"
-row "CPU, oneko beside it" "${m[oneko_cpu_pct]} % of a core" "" -
-row "CPU, play (autopilot)" "${m[play_cpu_pct]} % of a core" "< 1 %" \
+row "CPU, oneko beside it" "${m[oneko_cpu_pct]} % (${m[oneko_runtime_pct]:-?} %)" "" -
+row "CPU, play (autopilot)" "${m[play_cpu_pct]} % (${m[play_runtime_pct]:-?} %)" "< 1 %" \
   "$(check "${m[play_cpu_pct]} < 1")"
+for phase in walk start crash; do
+  case $phase in
+    walk) what="walking passes" ;;
+    start) what="start sequences" ;;
+    crash) what="crashes" ;;
+  esac
+  row "  of which $what" \
+    "${m[autopilot_${phase}_cpu_pct]:-?} % over ${m[autopilot_${phase}_seconds]:-?} s" "" -
+done
 row "Peak memory (VmHWM), idle title" "$(mib "${m[idle_hwm_kib]}")" "< 40 MB" \
   "$(check "${m[idle_hwm_kib]} * 1024 < 40e6")"
 row "Peak memory, after one game" "$(mib "${m[game_hwm_kib]}")" "< 40 MB" \
@@ -78,13 +89,18 @@ row "Idle pass, headless (core_bench)" "${m[headless_pass_ns]} ns" "" -
 row "Idle pass, Qt backend (CPU time per pass)" "${m[loop_cpu_per_pass_us]} us" "" -
 row "  a bare 40 ms sleep's wake-up alone (floor)" "${m[loop_floor_cpu_per_pass_us]} us" "" -
 row "  the game's work, median (wall)" "${m[loop_work_median_us]} us" "" -
-row "  pump, median / 99th percentile (wall)" "${m[loop_pump_median_us]} / ${m[loop_pump_p99_us]} us" "" -
+row "  pump, median / 99th percentile (wall)" \
+  "${m[loop_pump_median_us]} / ${m[loop_pump_p99_us]} us" "" -
 row "  sleep overshoot, median / 99th percentile" \
   "${m[loop_oversleep_median_us]} / ${m[loop_oversleep_p99_us]} us" "" -
 
+notes="CPU is per cent of one core over ${TARO_BENCH_SECONDS:-20} s from /proc/PID/stat"
+notes+=" (10 ms ticks), in brackets from /proc/PID/task/*/schedstat (ns)"
 machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: *//')"
-conditions="load average before ${load_before}, after $(cut -d' ' -f1-3 /proc/loadavg); CPU steal during the run ${steal} %"
-play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses, ${m[autopilot_goals]:-?} goals"
+conditions="load average before ${load_before}, after $(cut -d' ' -f1-3 /proc/loadavg)"
+conditions+="; CPU steal during the run ${steal} %"
+play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses"
+play+=", ${m[autopilot_goals]:-?} goals"
 runs="starts: ${m[map_runs]:-?} ms"
 
 {
@@ -97,6 +113,7 @@ runs="starts: ${m[map_runs]:-?} ms"
   echo "Machine: $machine"
   echo "Conditions: $conditions"
   echo "Runs: $runs; $play"
+  echo "Notes: $notes"
 }
 
 if [ -n "$report" ]; then
@@ -110,6 +127,7 @@ if [ -n "$report" ]; then
     echo "- Machine: $machine"
     echo "- Conditions: $conditions"
     echo "- Runs: $runs; $play"
+    echo "- Notes: $notes"
   } >"$report"
   echo "Markdown written to $report"
 fi
