@@ -6,7 +6,8 @@ set -euo pipefail
 play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-gothic
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
-      x11-xserver-utils imagemagick valgrind g++-mingw-w64-x86-64-posix wine64 oneko)
+      x11-xserver-utils libxcb-shape0-dev imagemagick valgrind g++-mingw-w64-x86-64-posix
+      wine64 oneko)
 
 want=("${play[@]}")
 [ "${1:-test}" = test ] && want+=("${test[@]}")
