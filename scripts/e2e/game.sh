@@ -171,10 +171,15 @@ ok "dodge: a press on the button bends the figure ($("$probe" rects "$figure" | 
 
 # The end: a bomb or the goal; the walk to the goal takes a little over two minutes.
 t0=$(now_ms)
+ending="the goal"
 panel_back() { shown | awk -v id="$panel" -v x="$px" -v y="$py" '$1 == id && $3 == x && $4 == y' | grep -q .; }
-until_ok 240 panel_back || fail "the start panel did not return after the game"
+game_over() {
+  has_sized 3 3 && ending="a bomb hit"  # the explosion's particles
+  panel_back
+}
+until_ok 240 game_over || fail "the start panel did not return after the game"
 until_ok 5 lacks_sized 32 32 || fail "the figure is still shown after the game"
-ok "game over after $(( ($(now_ms) - t0) / 1000 )) s; start panel back at $px,$py"
+ok "game over by $ending after $(( ($(now_ms) - t0) / 1000 )) s; start panel back at $px,$py"
 
 # The menu and the version dialog.
 xdotool mousemove $((px + 9)) $((py + 28)) click 3
