@@ -2,6 +2,8 @@
 #include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/win32/win32_backend.h"
+
+// After the window layer's headers (see win.h).
 #include "platform/win32/win.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

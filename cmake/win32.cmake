@@ -14,7 +14,7 @@ set_property(SOURCE ${TARO_RC} APPEND PROPERTY OBJECT_DEPENDS ${TARO_ICON_ICO})
 
 add_executable(yokeyoke WIN32 ${PROJECT_SOURCE_DIR}/app/main_win32.cpp ${TARO_RC})
 target_link_libraries(yokeyoke PRIVATE taro_win32)
-target_link_options(yokeyoke PRIVATE -municode)
+target_link_options(yokeyoke PRIVATE -municode $<$<CONFIG:Release,MinSizeRel>:-s>)
 add_dependencies(yokeyoke program_icon)
 
 if(TARO_TESTS)

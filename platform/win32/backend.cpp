@@ -23,8 +23,8 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = L"TaroWindow";
   s.windowClass = RegisterClassExW(&wc);
-  s.dialogOwner = CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(s.windowClass), L"", WS_POPUP,
-                                  0, 0, 0, 0, nullptr, nullptr, s.instance, nullptr);
+  s.dialogOwner = CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(s.windowClass), L"", WS_POPUP, 0, 0,
+                                  0, 0, nullptr, nullptr, s.instance, nullptr);
 }
 
 Win32Backend::~Win32Backend() {

@@ -53,6 +53,45 @@ HICON MakeIcon(bool isIcon, int32_t width, int32_t height, const Color* pixels,
   return icon;
 }
 
+int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceInstalled(const wchar_t* face) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExW(dc, &query, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+
+// Faces the designs name and the ones that stand in for them where they are missing. The
+// font mapper alone picks by charset and may take a face without Latin letters for a
+// Japanese one (wine was seen to draw "GO!" as empty boxes that way).
+struct Alternatives {
+  const wchar_t* face;
+  const wchar_t* instead[3];
+};
+constexpr Alternatives kAlternatives[] = {
+    {L"ＭＳ Ｐゴシック", {L"MS PGothic", L"IPAPGothic", L"IPAGothic"}},
+    {L"ＭＳ Ｐ明朝", {L"MS PMincho", L"IPAPMincho", L"IPAMincho"}},
+    {L"Times New Roman", {L"Liberation Serif", L"Tinos", nullptr}},
+};
+
+std::wstring InstalledFace(std::wstring face) {
+  if (FaceInstalled(face.c_str())) return face;
+  for (const Alternatives& a : kAlternatives) {
+    if (face != a.face) continue;
+    for (const wchar_t* other : a.instead)
+      if (other && FaceInstalled(other)) return other;
+  }
+  return face;  // left to the font mapper
+}
+
 }  // namespace
 
 GdiCache::~GdiCache() {
@@ -111,11 +150,10 @@ HFONT GdiCache::FontOf(const Font* font) {
   }
   if (auto it = fonts_.find(font); it != fonts_.end()) return it->second;
   // The point size at the screen's logical resolution; negative asks for the character
-  // height rather than the cell height, as point sizes mean. A missing face is left to
-  // the font mapper, which picks one for the charset. Sharp, not smoothed: the text sits
-  // on tiny sprites in one pure colour.
+  // height rather than the cell height, as point sizes mean. Sharp, not smoothed: the
+  // text sits on tiny sprites in one pure colour.
   const int32_t height = -int32_t(std::lround(double(font->points) * dpiY_ / 72.0));
-  const std::wstring face = Widen(font->face ? font->face : "");
+  const std::wstring face = InstalledFace(Widen(font->face ? font->face : ""));
   HFONT f = CreateFontW(height, 0, 0, 0, font->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                         DWORD(font->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());

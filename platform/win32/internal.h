@@ -10,6 +10,8 @@
 
 #include "platform/backend.h"
 #include "platform/window.h"
+
+// After the window layer's headers (see win.h).
 #include "platform/win32/win.h"
 
 namespace plat::win32 {
@@ -36,7 +38,7 @@ class GdiCache {
   HBITMAP Bitmap(const Picture& picture);  // a top-down 32-bit DIB section
   HCURSOR CursorOf(const Cursor& cursor);
   HICON IconOf(const Picture& picture);
-  HFONT FontOf(const Font* font);  // null: the system's message font
+  HFONT FontOf(const Font* font);               // null: the system's message font
   void SetDpiY(int32_t dpiY) { dpiY_ = dpiY; }  // before the first font is made
 
  private:
@@ -88,9 +90,10 @@ struct WindowData {
   HDC surface = nullptr;  // a memory DC holding the persistent surface and the font
   HBITMAP surfaceBitmap = nullptr;
   HGDIOBJ surfaceInitialBitmap = nullptr, surfaceInitialFont = nullptr;
-  std::vector<TextRun> texts{};   // printed since the last clear
-  std::vector<LineState> lines{};  // the design's lines, in pixels of the client area
-  std::vector<RECT> labels{};      // the design's labels, in pixels of the client area
+  std::vector<TextRun> texts{};            // printed since the last clear
+  std::vector<LineState> lines{};          // the design's lines, in pixels of the client area
+  std::vector<RECT> labels{};              // the design's labels, in pixels of the client area
+  std::vector<std::wstring> labelTexts{};  // and their texts
   int32_t defaultButton = -1;
   int32_t pressed = -2;  // the element a press went to (-1 the window), -2 none
   int16_t pressedButton = 0;

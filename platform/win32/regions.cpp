@@ -9,8 +9,7 @@ namespace plat::win32 {
 static_assert(sizeof(XForm) == sizeof(XFORM) && sizeof(XForm::eM11) == sizeof(XFORM::eM11),
               "XForm must be laid out as XFORM");
 
-RegionHandle Win32Backend::CreateRegion(const XForm* xform, uint32_t byteCount,
-                                        const void* data) {
+RegionHandle Win32Backend::CreateRegion(const XForm* xform, uint32_t byteCount, const void* data) {
   // Windows refuses a byte count that stops short of the record's own header and
   // rectangles; wine reads past it. Refuse it here too, so every system agrees.
   if (!data || byteCount < sizeof(RGNDATAHEADER)) return nullptr;

@@ -31,11 +31,11 @@ void DrawLabels(WindowData& d) {
     const LabelDesign& label = labels[i];
     RECT r = d.labels[i];
     if (!label.transparent) Fill(d.surface, r, AsColorRef(d.backColor));
-    if (!label.text || !*label.text) continue;  // a bare zone paints nothing
-    HGDIOBJ oldFont = SelectObject(d.surface, d.backend->gdi.FontOf(label.font ? label.font
-                                                                              : d.design->font));
+    const std::wstring& text = d.labelTexts[i];
+    if (text.empty()) continue;  // a bare zone paints nothing
+    HGDIOBJ oldFont =
+        SelectObject(d.surface, d.backend->gdi.FontOf(label.font ? label.font : d.design->font));
     SetTextColor(d.surface, AsColorRef(label.foreColor));
-    const std::wstring text = Widen(label.text);
     DrawTextW(d.surface, text.c_str(), int(text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(d.surface, oldFont);
   }

@@ -1,8 +1,9 @@
 // The window procedure: painting, the cursor, and the mouse, button and close events that
 // it hands to the game.
-#include <windowsx.h>
-
 #include "platform/win32/internal.h"
+
+// After <windows.h>, which internal.h brings.
+#include <windowsx.h>
 
 namespace plat::win32 {
 namespace {
@@ -73,9 +74,14 @@ HCURSOR CursorAt(const WindowData& d, POINT p) {
 
 int16_t ButtonOf(UINT msg) {
   switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return kLeftButton;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return kRightButton;
-    default: return kMiddleButton;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      return kLeftButton;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return kRightButton;
+    default:
+      return kMiddleButton;
   }
 }
 

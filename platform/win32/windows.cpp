@@ -31,13 +31,15 @@ void AddButtons(WindowData& d, double tx, double ty) {
   const auto& buttons = d.design->buttons;
   for (size_t i = 0; i < buttons.size(); ++i) {
     const ButtonDesign& b = buttons[i];
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     if (i == 0) style |= WS_GROUP;
     const std::wstring text = Widen(b.text ? b.text : "");
-    HWND button = CreateWindowExW(
-        0, L"BUTTON", text.c_str(), style, ToPixels(b.left, tx), ToPixels(b.top, ty),
-        ToPixels(b.width, tx), ToPixels(b.height, ty), d.hwnd,
-        reinterpret_cast<HMENU>(INT_PTR(kFirstButtonId + int32_t(i))), d.backend->instance, nullptr);
+    HWND button =
+        CreateWindowExW(0, L"BUTTON", text.c_str(), style, ToPixels(b.left, tx),
+                        ToPixels(b.top, ty), ToPixels(b.width, tx), ToPixels(b.height, ty), d.hwnd,
+                        reinterpret_cast<HMENU>(INT_PTR(kFirstButtonId + int32_t(i))),
+                        d.backend->instance, nullptr);
     SendMessageW(button, WM_SETFONT, WPARAM(d.font), FALSE);
     if (b.isDefault && d.defaultButton < 0) d.defaultButton = int32_t(i);
   }
@@ -58,12 +60,17 @@ NativeWindow Win32Backend::CreateWindow(Window& owner, const WindowDesign& desig
                                         const PixelGeometry& geometry) {
   BackendState& s = *state_;
   const double tx = 1440.0 / s.dpiX, ty = 1440.0 / s.dpiY;
-  auto* d = new WindowData{.backend = &s, .owner = &owner, .design = &design,
-                           .backColor = design.backColor, .picture = design.picture,
+  auto* d = new WindowData{.backend = &s,
+                           .owner = &owner,
+                           .design = &design,
+                           .backColor = design.backColor,
+                           .picture = design.picture,
                            .font = s.gdi.FontOf(design.font)};
-  for (const LabelDesign& l : design.labels)
+  for (const LabelDesign& l : design.labels) {
     d->labels.push_back(RECT{ToPixels(l.left, tx), ToPixels(l.top, ty),
                              ToPixels(l.left + l.width, tx), ToPixels(l.top + l.height, ty)});
+    d->labelTexts.push_back(Widen(l.text ? l.text : ""));
+  }
   for (const LineDesign& l : design.lines) {
     const COLORREF color = l.systemTextColor ? GetSysColor(COLOR_WINDOWTEXT) : AsColorRef(l.color);
     d->lines.push_back(LineState{POINT{ToPixels(l.x1, tx), ToPixels(l.y1, ty)},
@@ -116,8 +123,12 @@ void Win32Backend::SetGeometry(NativeWindow window, const PixelGeometry& geometr
   if (!d) return;
   ResizeSurface(*d, geometry.width, geometry.height);
   const RECT r = OuterRect(*d, geometry);
+  // No copied bits: the window is painted afresh from its surface in the next pump. What
+  // the screen held there is no help when the window moves in under another of the
+  // program's windows (the balloon's end under the old strip), and a repaint announced
+  // later by the window system would come only after the game's pause.
   SetWindowPos(d->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
 }
 
 void Win32Backend::SetVisible(NativeWindow window, bool visible) {
@@ -137,7 +148,9 @@ void Win32Backend::SetVisible(NativeWindow window, bool visible) {
 }
 
 void Win32Backend::Raise(NativeWindow window) {
-  SetWindowPos(AsHwnd(window), HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  HWND hwnd = AsHwnd(window);
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  InvalidateRect(hwnd, nullptr, FALSE);  // what it uncovered is painted in the next pump, too
 }
 
 void Win32Backend::SetBackColor(NativeWindow window, Color color) {
@@ -190,8 +203,8 @@ int32_t Win32Backend::TextHeightPx(NativeWindow window) {
   return tm.tmHeight + tm.tmExternalLeading;
 }
 
-void Win32Backend::SetLine(NativeWindow window, int32_t index, int32_t x1, int32_t y1,
-                           int32_t x2, int32_t y2) {
+void Win32Backend::SetLine(NativeWindow window, int32_t index, int32_t x1, int32_t y1, int32_t x2,
+                           int32_t y2) {
   WindowData* d = DataOf(AsHwnd(window));
   if (!d || index < 0 || size_t(index) >= d->lines.size()) return;
   d->lines[size_t(index)].from = POINT{x1, y1};

@@ -1,6 +1,7 @@
 // The in-memory backend's own promises: regions and their owners, the clock, the metrics,
 // the failure injection and the render of the desktop.
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -273,9 +274,11 @@ TEST_F(RenderTest, WritesAPngAndAPpmOfTheDesktop) {
   form->SetBackColor(plat::RGB(1, 2, 3));
   form->Show();
   const Image image = hb.Render();
+  // A name of this process's own, since several test runs may share the temporary folder.
   const auto dir = std::filesystem::temp_directory_path();
-  const auto png = dir / "headless_render_test.png";
-  const auto ppm = dir / "headless_render_test.ppm";
+  const std::string stem = "headless_render_test_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto png = dir / (stem + ".png");
+  const auto ppm = dir / (stem + ".ppm");
   ASSERT_TRUE(image.WritePng(png.string()));
   ASSERT_TRUE(image.WritePpm(ppm.string()));
 

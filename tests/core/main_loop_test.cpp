@@ -2,6 +2,7 @@
 // power-on and shutdown.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "actors/button.h"
@@ -28,6 +29,9 @@ struct SceneCase {
   std::string_view scene;
   std::string_view after;  // the scene the action leaves
   bool walks, sweeps;
+  friend std::ostream& operator<<(std::ostream& os, const SceneCase& c) {
+    return os << '"' << c.scene << '"';
+  }
 };
 
 class SceneRules : public MainLoopTest, public ::testing::WithParamInterface<SceneCase> {};
@@ -149,6 +153,9 @@ struct FloorCase {
   float tppY;
   int32_t workArea;
   int32_t floor;
+  friend std::ostream& operator<<(std::ostream& os, const FloorCase& c) {
+    return os << c.tppY << " twips per pixel, " << c.workArea << " pixels";
+  }
 };
 
 class FloorLine : public ::testing::TestWithParam<FloorCase> {};

@@ -8,6 +8,8 @@
 
 #include "platform/backend.h"
 #include "platform/win32/win32_backend.h"
+
+// After the window layer's headers (see win.h).
 #include "platform/win32/win.h"
 
 namespace win32test {
@@ -46,8 +48,10 @@ inline void Settle() {
 inline void MouseTo(int32_t x, int32_t y) {
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dx = LONG((x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-  in.mi.dy = LONG((y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  in.mi.dx =
+      LONG((x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  in.mi.dy =
+      LONG((y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof(in));
   Settle();

@@ -20,7 +20,8 @@ HWND g_sprite = nullptr, g_disabledSprite = nullptr;
 
 void Unload();
 void OnOk() {
-  g_events.push_back(std::string("ok, others ") + (IsWindowEnabled(g_sprite) ? "enabled" : "disabled"));
+  g_events.push_back(std::string("ok, others ") +
+                     (IsWindowEnabled(g_sprite) ? "enabled" : "disabled"));
   Unload();
 }
 void OnCloseBox() {
@@ -41,7 +42,8 @@ const WindowDesign kDialog{.name = "dlg", .kind = WindowKind::kDialog, .width = 
 plat::Form<> g_dialog(kDialog);
 void Unload() { g_dialog.Unload(); }
 
-const WindowDesign kSprite{.name = "sprite", .left = 1500, .top = 1500, .width = 300, .height = 300};
+const WindowDesign kSprite{.name = "sprite", .left = 1500, .top = 1500, .width = 300,
+                           .height = 300};
 const WindowDesign kDisabledSprite{.name = "still", .left = 3000, .top = 1500, .width = 300,
                                    .height = 300, .enabled = false};
 
@@ -110,7 +112,8 @@ TEST_F(ModalTest, DialogIsCentredWithItsDefaultButtonFocusedAndIconSet) {
 }
 
 TEST_F(ModalTest, PopupMenuReturnsTheChosenItemOrNone) {
-  const std::array<plat::MenuItem, 3> items{{{"バージョン情報", nullptr}, {"-", nullptr}, {"終了", nullptr}}};
+  const std::array<plat::MenuItem, 3> items{
+      {{"バージョン情報", nullptr}, {"-", nullptr}, {"終了", nullptr}}};
   const plat::Menu menu{"mpop", items};
   const struct {
     std::vector<WPARAM> keys;

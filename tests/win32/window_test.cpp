@@ -101,6 +101,28 @@ TEST_F(WindowTest, SpritesStandAtTheirPixelsAndRaiseAboveEachOther) {
   EXPECT_FALSE(GetWindowLongPtrW(Hwnd(a), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
+COLORREF ScreenPixel(int32_t x, int32_t y) {
+  HDC dc = GetDC(nullptr);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(nullptr, dc);
+  return c;
+}
+
+// The balloon's ends move into the place where the strip still stands, and the strip then
+// moves on: what shows there afterwards must be the end's own look.
+TEST_F(WindowTest, WindowMovedUnderAnotherShowsItselfOnceUncovered) {
+  const WindowDesign red{.name = "red", .width = 150, .height = 150, .backColor = kRed};
+  const WindowDesign blue{.name = "blue", .width = 150, .height = 150, .backColor = kBlue};
+  Window& a = Make(red, 700, 100);
+  Window& b = Make(blue, 750, 100);
+  EXPECT_EQ(ScreenPixel(755, 105), kBlue);
+  a.Move(750 * 15, 100 * 15);
+  b.Move(800 * 15, 100 * 15);
+  Settle();
+  EXPECT_EQ(ScreenPixel(755, 105), kRed);
+  EXPECT_EQ(ScreenPixel(805, 105), kBlue);
+}
+
 TEST_F(WindowTest, AppliedOutlineBelongsToTheWindowAndCutsIt) {
   const WindowDesign sprite{.name = "sprite", .width = 150, .height = 150, .backColor = kRed};
   Window& w = Make(sprite, 400, 100);

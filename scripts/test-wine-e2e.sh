@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The Windows game end to end under wine, on an X desktop with a taskbar along the bottom
+# (run by scripts/test-wine.sh inside scripts/with-desktop.sh). It checks, as the X server
+# sees it: the start panel centred on the floor line and shaped to its 1179 pixels; a press
+# on its left zone starts a game whose figure is shaped to 207 pixels; once the game is over
+# and the panel is back, a click on the exit tile ends the program with status 0. Prints the
+# size of the .exe and the peak memory of its process.
+#
+#   scripts/test-wine-e2e.sh YOKEYOKE.EXE WINE WINESERVER    (DISPLAY and WINEPREFIX set)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+exe=$1 wine=$2 wineserver=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wine-e2e.XXXXXX")
+game=''
+finish() {
+  # The prefix is this test's own: ending its wine server ends whatever it still runs.
+  [ -n "$game" ] && kill -0 "$game" 2>/dev/null && "$wineserver" -k 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "test-wine-e2e: $*" >&2
+  echo "the program's windows:" >&2
+  xwininfo -root -tree 2>/dev/null | grep -F '"yokeyoke.exe"' | grep -v ' 1x1+' >&2
+  exit 1
+}
+
+probe=$work/shape_probe
+c++ -std=c++20 -O1 -o "$probe" tools/shape_probe/shape_probe.cpp -lX11 -lXext ||
+  fail "cannot build the shape probe (needs libx11-dev and libxext-dev)"
+
+# await SECONDS WxH: the first viewable window of that size, as "X Y PIXELS".
+await() {
+  local tenths=$(($1 * 10)) out
+  for _ in $(seq "$tenths"); do
+    out=$("$probe" "$2" | head -n 1)
+    if [ -n "$out" ]; then echo "$out"; return 0; fi
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# await_gone SECONDS WxH: no viewable window of that size any more.
+await_gone() {
+  for _ in $(seq $(($1 * 10))); do
+    [ -z "$("$probe" "$2")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+# The floor line: the work area's height, measured from the top of the screen.
+floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | awk -F', *' '{print $4}')
+[ -n "$floor" ] || fail "the desktop has no work area"
+
+/usr/bin/time -f '%M' -o "$work/peak" "$wine" "$exe" >"$work/game.log" 2>&1 &
+game=$!
+
+panel=$(await 60 80x39) || fail "the start panel did not appear"
+read -r px py pixels <<<"$panel"
+echo "start panel at $px,$py, shaped to $pixels pixels (screen ${screen_w}x$screen_h, floor $floor)"
+[ "$px" -eq $(((screen_w - 80) / 2)) ] || fail "the start panel is not centred: x $px"
+[ "$((py + 39))" -eq "$floor" ] || fail "the start panel does not stand on the floor line: y $py"
+[ "$pixels" -eq 1179 ] || fail "the start panel's outline covers $pixels pixels, not 1179"
+
+xdotool mousemove $((px + 10)) $((py + 25)) click 1
+figure=$(await 20 32x32) || fail "no figure after a press on the left zone"
+read -r fx fy pixels <<<"$figure"
+echo "figure at $fx,$fy, shaped to $pixels pixels"
+[ "$pixels" -eq 207 ] || fail "the figure's outline covers $pixels pixels, not 207"
+
+await_gone 20 80x39 || fail "the start panel stayed during the game"
+panel=$(await 300 80x39) || fail "the start panel did not come back after the game"
+read -r px py pixels <<<"$panel"
+echo "start panel back at $px,$py"
+
+xdotool mousemove $((px + 67)) $((py + 28)) click 1
+for _ in $(seq 300); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the program did not end after a click on the exit tile"
+wait "$game"
+status=$?
+game=''
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "yokeyoke.exe: $(stat -c %s "$exe") bytes, peak memory $(cat "$work/peak") KB under wine"

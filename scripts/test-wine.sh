@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs with mingw-w64 and runs them under wine on a throw-away
+# X desktop (scripts/with-desktop.sh): the core tests, the Win32 backend's tests and the
+# game itself end to end (scripts/test-wine-e2e.sh). Installs nothing; it needs
+# x86_64-w64-mingw32-g++-posix, wine64, Xvfb and icewm (scripts/setup.sh test has them).
+#
+#   scripts/test-wine.sh [BUILD-DIR]     (default: build/win32)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+# On the desktop, in a fresh wine prefix: every program, each in its turn.
+if [ "${1:-}" = --on-desktop ]; then
+  build=$2 wine=$3 wineserver=$4
+  export WINEPREFIX="$5" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if ! "$wine" wineboot -i >"$WINEPREFIX.boot.log" 2>&1; then
+    echo "test-wine: wineboot failed" >&2
+    cat "$WINEPREFIX.boot.log" >&2
+    exit 1
+  fi
+  "$wineserver" -w
+  failed=0
+  for exe in "$build/tests/core_tests.exe" "$build/tests/win32/win32_tests.exe"; do
+    if [ ! -f "$exe" ]; then
+      echo "test-wine: $exe was not built" >&2
+      failed=1
+      continue
+    fi
+    echo "-- $(basename "$exe")"
+    timeout 600 "$wine" "$exe" || failed=1
+  done
+  echo "-- yokeyoke.exe end to end"
+  bash scripts/test-wine-e2e.sh "$build/yokeyoke.exe" "$wine" "$wineserver" || failed=1
+  "$wineserver" -k 2>/dev/null
+  exit "$failed"
+fi
+
+build=${1:-build/win32}
+cxx=x86_64-w64-mingw32-g++-posix
+if ! command -v "$cxx" >/dev/null 2>&1; then
+  echo "test-wine: $cxx is not installed (Debian: g++-mingw-w64-x86-64-posix)" >&2
+  exit 1
+fi
+wine='' wineserver=''
+for w in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
+  if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi
+done
+for s in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver "$(command -v wineserver 2>/dev/null)"; do
+  if [ -n "$s" ] && [ -x "$s" ]; then wineserver=$s; break; fi
+done
+if [ -z "$wine" ] || [ -z "$wineserver" ]; then
+  echo "test-wine: wine is not installed (Debian: wine64)" >&2
+  exit 1
+fi
+
+echo "-- cross build in $build"
+mkdir -p "$build"
+if ! cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+     -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1; then
+  cat "$build/configure.log" >&2
+  exit 1
+fi
+if ! cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1; then
+  cat "$build/build.log" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/test-wine.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+bash scripts/with-desktop.sh bash "$0" --on-desktop "$(realpath "$build")" "$wine" "$wineserver" \
+  "$work/prefix"
