@@ -18,9 +18,11 @@ void Form1_Load() {
 }
 
 // Any button, any shift state, anywhere on the key. The loop takes the request at its next
-// pass; a dodge that is running is neither restarted nor prolonged.
+// pass; a dodge that is running is neither restarted nor prolonged. Once a game is over
+// ("RESETSCR") the sunk button may still be pressed where no taskbar covers it, until the
+// next pass hides it; such a press must not start a dodge without a game.
 void Form1_MouseDown(int16_t, int16_t, float, float) {
-  if (sScene != kMovie) sScene = kPush;
+  if (sScene != kMovie && sScene != kResetScr) sScene = kPush;
 }
 
 const plat::WindowDesign kButtonDesign{

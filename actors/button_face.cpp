@@ -1,7 +1,7 @@
 // The push-button's face: a black key with a silver and grey bevel inside a white border,
 // and a green arrow bent down to the right.
 #include "actors/button.h"
-#include "actors/pixel_art.h"
+#include "platform/pixel_art.h"
 
 namespace taro {
 namespace {
@@ -40,7 +40,7 @@ constexpr plat::Color FaceColor(char letter) {
   throw "a letter with no colour";
 }
 
-constexpr auto kFacePixels = DecodeRows<18, 18>(kFaceRows, FaceColor);
+constexpr auto kFacePixels = plat::pixel_art::DecodeRows<18, 18>(kFaceRows, FaceColor);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The pointing hand over the push-button and the start panel's zones; its hot spot is the
 // tip of the finger.
 #include "actors/button.h"
-#include "actors/pixel_art.h"
+#include "platform/pixel_art.h"
 
 namespace taro {
 namespace {
@@ -57,8 +57,8 @@ constexpr plat::Color HandColor(char letter) {
 
 constexpr uint8_t HandMask(char letter) { return letter == '.' ? 1 : 0; }
 
-constexpr auto kHandPixels = DecodeRows<32, 32>(kHandRows, HandColor);
-constexpr auto kHandMask = DecodeRows<32, 32>(kHandRows, HandMask);
+constexpr auto kHandPixels = plat::pixel_art::DecodeRows<32, 32>(kHandRows, HandColor);
+constexpr auto kHandMask = plat::pixel_art::DecodeRows<32, 32>(kHandRows, HandMask);
 
 }  // namespace
 

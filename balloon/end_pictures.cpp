@@ -5,11 +5,12 @@
 #include <cstddef>
 
 #include "balloon/balloon.h"
+#include "platform/pixel_art.h"
 
 namespace taro {
 namespace {
 
-constexpr int kRows = 18;
+constexpr size_t kRows = 18;
 
 constexpr plat::Color Letter(char c) {
   switch (c) {
@@ -20,20 +21,9 @@ constexpr plat::Color Letter(char c) {
   throw "an end picture holds only R, s and k";  // stops the build
 }
 
-// Turns rows of space-separated letters into pixels, checking every row's width.
-template <int Width>
-constexpr std::array<plat::Color, Width * kRows> Pixels(const char* const (&rows)[kRows]) {
-  std::array<plat::Color, Width * kRows> out{};
-  for (int y = 0; y < kRows; ++y) {
-    int x = 0;
-    for (const char* p = rows[y]; *p; ++p) {
-      if (*p == ' ') continue;
-      if (x == Width) throw "end picture row too wide";
-      out[size_t(y * Width + x++)] = Letter(*p);
-    }
-    if (x != Width) throw "end picture row too narrow";
-  }
-  return out;
+template <size_t Width>
+constexpr auto Pixels(const char* const (&rows)[kRows]) {
+  return plat::pixel_art::DecodeRows<Width, kRows>(rows, Letter);
 }
 
 // Holder 0: the left end with the pointer at its lower left.

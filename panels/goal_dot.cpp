@@ -1,12 +1,13 @@
 // The goal dot: a small red disc with a highlight, shaped once when it is loaded.
 #include "panels/panels.h"
-#include "panels/pixel_art.h"
+#include "platform/pixel_art.h"
 #include "platform/api.h"
 #include "shaping/shapes.h"
 
 namespace taro {
 namespace {
 
+namespace pixel_art = plat::pixel_art;
 using pixel_art::Ink;
 
 constexpr std::array<Ink, 3> kInks{{

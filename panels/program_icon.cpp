@@ -2,11 +2,12 @@
 // 16-colour palette. Its silver background is the dialog's own colour, and icon files
 // make it transparent.
 #include "panels/panels.h"
-#include "panels/pixel_art.h"
+#include "platform/pixel_art.h"
 
 namespace taro {
 namespace {
 
+namespace pixel_art = plat::pixel_art;
 using pixel_art::Ink;
 
 constexpr std::array<Ink, 16> kClassic16{{

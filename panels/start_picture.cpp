@@ -1,11 +1,12 @@
 // The start panel's picture: the figure bent back over three letter tiles, and the exit
 // tile. Its non-white pixels are exactly the panel's outline, so the white never shows.
 #include "panels/panels.h"
-#include "panels/pixel_art.h"
+#include "platform/pixel_art.h"
 
 namespace taro {
 namespace {
 
+namespace pixel_art = plat::pixel_art;
 using pixel_art::Ink;
 
 constexpr std::array<Ink, 10> kInks{{

@@ -23,9 +23,22 @@ size=${TARO_DESKTOP_SIZE:-1024x768}
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-desktop.XXXXXX")
 xvfb_pid='' wm_pid=''
 
+# Asks a process to end and, if it is still busy (say with a backlog of events) after two
+# seconds, makes it.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 40); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop "$wm_pid"
+  stop "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

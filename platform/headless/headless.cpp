@@ -113,14 +113,16 @@ void HeadlessBackend::Deliver(const Input& in) {
   if (in.kind == Input::kPress) {
     pressTarget_.reset();
     if (id == 0) return;
-    pressTarget_ = std::make_pair(id, label);
+    // Only the left button makes a click, as on the desktop backends.
+    if (in.button == kLeftButton) pressTarget_ = std::make_pair(id, label);
     const WindowState& s = windows_.at(id);
     // The handler may destroy the window: nothing of it is touched afterwards.
     s.owner->DeliverMouseDown(label, in.button, in.shift, in.x - s.geometry.x,
                               in.y - s.geometry.y);
     return;
   }
-  const bool completes = id != 0 && pressTarget_ == std::make_pair(id, label);
+  const bool completes =
+      id != 0 && in.button == kLeftButton && pressTarget_ == std::make_pair(id, label);
   pressTarget_.reset();
   if (completes) windows_.at(id).owner->DeliverClick(label);
 }

@@ -78,7 +78,6 @@ QFont Resources::FontOf(const Font* font) const {
   QFont q(ResolveFamily(QString::fromUtf8(f.face)));
   q.setPointSizeF(f.points);  // at the screen's logical resolution
   q.setBold(f.bold);
-  q.setStyleStrategy(QFont::PreferDefault);
   return q;
 }
 

@@ -23,7 +23,7 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   // Past the window manager, which keeps the windows it manages inside the work area, a
   // sprite stands exactly where it is put, also below the floor line and off the screen,
-  // with no frame and no taskbar entry. x11::StackAsSprite keeps it under the taskbar.
+  // with no frame and no taskbar entry. StackAsSprite keeps it under the taskbar.
   return Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
@@ -60,6 +60,7 @@ WindowWidget::WindowWidget(Window& owner, const WindowDesign& design,
       owner_(&owner),
       design_(design),
       resources_(resources),
+      backColor_(design.backColor),
       back_(ToQColor(design.backColor)),
       picture_(design.picture),
       font_(resources.FontOf(design.font)) {
@@ -75,8 +76,15 @@ WindowWidget::WindowWidget(Window& owner, const WindowDesign& design,
   setEnabled(design.enabled);
   texts_.reserve(4);
   BuildElements(scale);
+  plain_ = IsSprite() && !picture_ && design.labels.empty() && design.images.empty() &&
+           design.lines.empty() && design.buttons.empty() && x11::CanSetBackground();
+  if (plain_) setAttribute(Qt::WA_PaintOnScreen);
   if (design.kind == WindowKind::kDialog) SetUpDialog();
   SetPixelGeometry(geometry, screenOrigin);
+}
+
+WindowWidget::~WindowWidget() {
+  if (topSprite_ == this) topSprite_ = nullptr;
 }
 
 void WindowWidget::BuildElements(const Scale& scale) {
@@ -109,14 +117,27 @@ void WindowWidget::Detach() {
   owner_ = nullptr;
   if (modalLoop_) modalLoop_->quit();
   modalLoop_ = nullptr;
+  hide();
+  mapped_ = false;
+  if (topSprite_ == this) topSprite_ = nullptr;
 }
 
 void WindowWidget::SetPixelGeometry(const PixelGeometry& g, QPoint origin) {
   hasArea_ = g.width > 0 && g.height > 0;
   const QRect r(ClampCoord(int64_t(g.x) + origin.x()), ClampCoord(int64_t(g.y) + origin.y()),
                 std::clamp(g.width, 1, 32767), std::clamp(g.height, 1, 32767));
-  if (design_.kind == WindowKind::kDialog) setFixedSize(r.size());
-  if (r != geometry()) setGeometry(r);  // the client area; sprites have no frame
+  if (r == geometry_) {
+    ApplyShown();
+    return;
+  }
+  const bool moveOnly = r.size() == geometry_.size();
+  geometry_ = r;
+  // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
+  // move writes size hints and flushes the connection every time.
+  if (!(moveOnly && everShown_ && IsSprite() && x11::Move(*this, r.x(), r.y()))) {
+    if (design_.kind == WindowKind::kDialog) setFixedSize(r.size());
+    setGeometry(r);  // the client area; sprites have no frame
+  }
   ApplyShown();
 }
 
@@ -126,49 +147,92 @@ void WindowWidget::SetShown(bool shown) {
   ApplyShown();
 }
 
-// A window without area is not mapped at all: X has no empty windows.
+// A window without area is not mapped at all: X has no empty windows. Once the toolkit
+// has shown a sprite, hiding and showing it are a plain unmap and map: the toolkit keeps
+// it as shown and repaints it when it is exposed again.
 void WindowWidget::ApplyShown() {
   const bool shown = wantShown_ && hasArea_;
-  if (shown == isVisible()) return;
+  if (shown == mapped_) return;
+  mapped_ = shown;
+  if (IsSprite() && everShown_ && (shown ? x11::Map(*this) : x11::Unmap(*this))) return;
   if (shown) {
     x11::SkipTaskbarAndPager(*this);
-    if (x11::IsSprite(*this)) x11::StackAsSprite(*this);
+    if (plain_) x11::SetBackground(*this, backColor_);
     show();
+    if (IsSprite()) {
+      // The toolkit shows a window on top of all, the taskbar included.
+      if (topSprite_ == this) topSprite_ = nullptr;
+      StackAsSprite();
+      everShown_ = true;
+    }
   } else {
     hide();
   }
 }
 
 void WindowWidget::Raise() {
-  if (!isVisible()) return;
-  if (x11::IsSprite(*this))
-    x11::StackAsSprite(*this);
+  if (!mapped_) return;
+  if (IsSprite())
+    StackAsSprite();
   else
     raise();
 }
 
+bool WindowWidget::IsShownSprite(unsigned long xWindow) {
+  const auto* w = dynamic_cast<const WindowWidget*>(QWidget::find(WId(xWindow)));
+  return w && w->IsSprite() && w->mapped_;
+}
+
+// Above the top-most ordinary window and the program's other sprites, so below the
+// taskbar and whatever the window manager keeps on top.
+void WindowWidget::StackAsSprite() {
+  const unsigned long ordinary = x11::OrdinaryTop();
+  const unsigned long epoch = x11::RestackEpoch();
+  if (topSprite_ == this && topEpoch_ == epoch) return;
+  const unsigned long sibling = topSprite_ && topEpoch_ == epoch
+                                    ? topSprite_->winId()
+                                    : x11::TopMostOf(winId(), ordinary, &IsShownSprite);
+  if (!x11::StackAbove(*this, sibling)) raise();
+  topSprite_ = this;
+  topEpoch_ = epoch;
+}
+
 void WindowWidget::SetBackColor(Color c) {
+  backColor_ = c;
   back_ = ToQColor(c);
+  if (plain_ && everShown_) {
+    x11::SetBackground(*this, c);
+    return;
+  }
   update();
+}
+
+// From now on the toolkit paints the window.
+void WindowWidget::LeavePlain() {
+  if (!plain_) return;
+  plain_ = false;
+  setAttribute(Qt::WA_PaintOnScreen, false);
 }
 
 void WindowWidget::SetPicture(const Picture* p) {
   picture_ = p;
-  update();
+  if (p) LeavePlain();
+  if (!plain_) update();
 }
 
 void WindowWidget::SetOutline(const QRegion& outline) {
   // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
   setMask(outline.isEmpty() ? QRegion(-1, -1, 1, 1) : outline);
-  update();
 }
 
 void WindowWidget::ClearSurface() {
+  if (texts_.empty()) return;
   texts_.clear();
   update();
 }
 
 void WindowWidget::DrawText(int x, int y, QString text, Color color) {
+  LeavePlain();
   texts_.push_back({QPoint(x, y), std::move(text), ToQColor(color)});
   update();
 }
@@ -186,7 +250,12 @@ void WindowWidget::SetLine(int32_t index, QLine line) {
   update();
 }
 
+QPaintEngine* WindowWidget::paintEngine() const {
+  return plain_ ? nullptr : QWidget::paintEngine();
+}
+
 void WindowWidget::paintEvent(QPaintEvent*) {
+  if (plain_) return;  // the server paints the background
   QPainter p(this);
   p.fillRect(rect(), back_);
   if (picture_) p.drawImage(0, 0, resources_.ImageOf(*picture_));

@@ -33,6 +33,30 @@ QtMessageHandler g_previousHandler = nullptr;
 // restacks its windows; 0: there is none.
 xcb_window_t g_ordinaryTop = 0;
 bool g_ordinaryTopKnown = false;
+unsigned long g_restackEpoch = 0;
+
+// How a colour becomes a pixel of the root visual; bits 0: not a true-colour visual.
+struct Channel {
+  int shift = 0, bits = 0;
+  uint32_t Of(uint8_t v) const { return bits ? (uint32_t(v) >> (8 - bits)) << shift : 0; }
+};
+Channel g_red, g_green, g_blue;
+
+Channel ChannelOf(uint32_t mask) {
+  if (mask == 0) return {};
+  const int bits = __builtin_popcount(mask);
+  return bits <= 8 ? Channel{__builtin_ctz(mask), bits} : Channel{};
+}
+
+void ReadRootVisual(const xcb_screen_t& screen) {
+  for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d))
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+      if (v.data->visual_id == screen.root_visual && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+        g_red = ChannelOf(v.data->red_mask);
+        g_green = ChannelOf(v.data->green_mask);
+        g_blue = ChannelOf(v.data->blue_mask);
+      }
+}
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -60,7 +84,10 @@ class RootWatch final : public QAbstractNativeEventFilter {
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
     if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-    if (p->window == g_root && p->atom == g_atoms.clientListStacking) g_ordinaryTopKnown = false;
+    if (p->window == g_root && p->atom == g_atoms.clientListStacking) {
+      g_ordinaryTopKnown = false;
+      ++g_restackEpoch;
+    }
     return false;
   }
 };
@@ -106,8 +133,11 @@ xcb_window_t TopLevelOf(xcb_window_t w) {
   return 0;
 }
 
+}  // namespace
+
 // Ordinary: a managed window that is neither a dock nor kept above the others.
-xcb_window_t OrdinaryTop() {
+unsigned long OrdinaryTop() {
+  if (!g_connection) return 0;
   if (g_ordinaryTopKnown) return g_ordinaryTop;
   g_ordinaryTopKnown = true;
   g_ordinaryTop = 0;
@@ -124,7 +154,7 @@ xcb_window_t OrdinaryTop() {
   return g_ordinaryTop;
 }
 
-}  // namespace
+unsigned long RestackEpoch() { return g_restackEpoch; }
 
 bool XcbPlatformRequested() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -149,11 +179,13 @@ bool DisplayReachable(std::string& why) {
 
 void Attach() {
   auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (native == nullptr) return;
+  if (native == nullptr || native->connection() == nullptr) return;  // e.g. offscreen
   g_connection = native->connection();
   XSetIOErrorHandler(OnXlibIoError);
   g_previousHandler = qInstallMessageHandler(OnQtMessage);
-  g_root = xcb_setup_roots_iterator(xcb_get_setup(g_connection)).data->root;
+  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(g_connection)).data;
+  g_root = screen.root;
+  ReadRootVisual(screen);
   g_atoms = {Intern("_NET_WM_STATE"),
              Intern("_NET_WM_STATE_SKIP_TASKBAR"),
              Intern("_NET_WM_STATE_SKIP_PAGER"),
@@ -191,45 +223,65 @@ void SkipTaskbarAndPager(QWidget& window) {
                       g_atoms.wmState, XCB_ATOM_ATOM, 32, 2, states);
 }
 
-bool IsSprite(const QWidget& window) {
-  return window.windowFlags().testFlag(Qt::BypassWindowManagerHint);
+bool Map(QWidget& window) {
+  if (!g_connection) return false;
+  xcb_map_window(g_connection, xcb_window_t(window.winId()));
+  return true;
 }
 
-void StackAsSprite(QWidget& sprite) {
-  if (!g_connection) {
-    sprite.raise();
-    return;
-  }
-  const auto me = xcb_window_t(sprite.winId());
-  const xcb_window_t ordinary = OrdinaryTop();
-  Reply<xcb_query_tree_reply_t> tree(
-      xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
-  xcb_window_t sibling = 0;
-  if (tree) {
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = xcb_query_tree_children_length(tree.get()); i-- > 0;) {
-      const xcb_window_t c = children[i];
-      if (c == me) continue;
-      if (c == ordinary) {
-        sibling = c;
-        break;
-      }
-      const QWidget* other = QWidget::find(c);
-      if (other && other->isVisible() && IsSprite(*other)) {
-        sibling = c;
-        break;
-      }
-    }
-  }
-  // Mapping keeps a window's place in the stack, so this also holds for the next show.
+bool Unmap(QWidget& window) {
+  if (!g_connection) return false;
+  xcb_unmap_window(g_connection, xcb_window_t(window.winId()));
+  return true;
+}
+
+bool Move(QWidget& window, int x, int y) {
+  // Under the toolkit's own scaling its coordinates are not the server's.
+  if (!g_connection || window.devicePixelRatioF() != 1.0) return false;
+  const uint32_t values[] = {uint32_t(x), uint32_t(y)};
+  xcb_configure_window(g_connection, xcb_window_t(window.winId()),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  return true;
+}
+
+bool StackAbove(QWidget& window, unsigned long sibling) {
+  if (!g_connection) return false;
+  const auto me = xcb_window_t(window.winId());
   if (sibling) {
-    const uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
+    const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_ABOVE};
     xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
                          values);
   } else {
-    const uint32_t values[] = {XCB_STACK_MODE_BELOW};  // the bottom: nothing ordinary is up
+    const uint32_t values[] = {XCB_STACK_MODE_BELOW};
     xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_STACK_MODE, values);
   }
+  return true;
+}
+
+bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g_blue.bits; }
+
+bool SetBackground(QWidget& window, uint32_t color) {
+  if (!CanSetBackground()) return false;
+  const auto w = xcb_window_t(window.winId());
+  const uint32_t pixel =
+      g_red.Of(uint8_t(color)) | g_green.Of(uint8_t(color >> 8)) | g_blue.Of(uint8_t(color >> 16));
+  xcb_change_window_attributes(g_connection, w, XCB_CW_BACK_PIXEL, &pixel);
+  xcb_clear_area(g_connection, 0, w, 0, 0, 0, 0);
+  return true;
+}
+
+unsigned long TopMostOf(unsigned long except, unsigned long ordinary,
+                        bool (*pick)(unsigned long window)) {
+  if (!g_connection) return 0;
+  Reply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
+  if (!tree) return 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = xcb_query_tree_children_length(tree.get()); i-- > 0;) {
+    const xcb_window_t c = children[i];
+    if (c != except && (c == ordinary || pick(c))) return c;
+  }
+  return 0;
 }
 
 }  // namespace plat::qt::x11

@@ -1,8 +1,10 @@
 // What the backend needs of the X connection itself: a display check before Qt starts,
-// the taskbar and pager exclusions of the sprites, flushing, and a prompt end when the
-// connection to the X server is lost. Everything is a no-op off X11.
+// the sprites' own requests (map, move, stack, background), the taskbar and pager
+// exclusions, flushing, and a prompt end when the connection to the X server is lost.
+// Everything is a no-op off X11.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -21,14 +23,28 @@ void Attach();
 void CheckConnection();
 void Flush();
 
-// Keeps a window out of the taskbar and the pager. Called before every map, since the
-// window manager drops the state of a withdrawn window.
+// Keeps a window out of the taskbar and the pager. Called before the toolkit maps a
+// window, since a window manager drops the state of a withdrawn one.
 void SkipTaskbarAndPager(QWidget& window);
 
-// Sprites bypass the window manager, which would hold them inside the work area; this
-// stacks one among the ordinary windows by hand: above the top-most ordinary window
-// and the program's other sprites, below docks, taskbars and windows kept on top.
-void StackAsSprite(QWidget& sprite);
-bool IsSprite(const QWidget& window);
+// Sprites bypass the window manager, so the program maps, moves and stacks them itself,
+// each with one request and no round trip. All return false off X11.
+bool Map(QWidget& window);
+bool Unmap(QWidget& window);
+bool Move(QWidget& window, int x, int y);
+bool StackAbove(QWidget& window, unsigned long sibling);  // sibling 0: at the bottom
+// Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
+bool SetBackground(QWidget& window, uint32_t color);
+bool CanSetBackground();
+
+// The frame of the top-most ordinary managed window (neither a dock nor kept above the
+// others), or 0. Found again only after the window manager has restacked its windows,
+// which also moves the epoch on.
+unsigned long OrdinaryTop();
+unsigned long RestackEpoch();
+// Walks the root's children from the top down and returns the first that is `ordinary`
+// or passes `pick`, skipping `except`; 0 if none does.
+unsigned long TopMostOf(unsigned long except, unsigned long ordinary,
+                        bool (*pick)(unsigned long window));
 
 }  // namespace plat::qt::x11

@@ -59,8 +59,10 @@ LRESULT OnButtonUp(WindowData& d, int16_t button, LPARAM lp) {
   const POINT p = ClientPoint(lp);
   POINT screen = p;
   ClientToScreen(d.hwnd, &screen);
-  // Same window (inside its outline, not under another) and the same element of it.
-  if (WindowFromPoint(screen) != d.hwnd || ElementAt(d, p) != pressed) return 0;
+  // The left button only, as on the other backends; the same window (inside its outline,
+  // not under another) and the same element of it.
+  if (button != kLeftButton || WindowFromPoint(screen) != d.hwnd || ElementAt(d, p) != pressed)
+    return 0;
   d.owner->DeliverClick(pressed);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/stage.h"
 #include "tests/core/play_fixture.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(ButtonTest, ScreenShowsTheFaceInsideTheOutlineOnly) {
     }
 }
 
-TEST_F(ButtonTest, AnyPressAsksForADodgeUnlessOneIsRunning) {
+TEST_F(ButtonTest, AnyPressAsksForADodgeUnlessOneIsRunningOrTheGameIsOver) {
   StartPlay();
   const std::string_view scenes[] = {taro::kPowerOn, taro::kResetScr, taro::kInit,
                                      taro::kWait,    taro::kPush,     taro::kMovie,
@@ -184,8 +185,25 @@ TEST_F(ButtonTest, AnyPressAsksForADodgeUnlessOneIsRunning) {
         taro::sScene = scene;
         PressButton(button, shift, 15, 14);
         plat::DoEvents();
-        EXPECT_EQ(taro::sScene, scene == taro::kMovie ? taro::kMovie : taro::kPush);
+        const bool ignored = scene == taro::kMovie || scene == taro::kResetScr;
+        EXPECT_EQ(taro::sScene, ignored ? scene : taro::kPush);
       }
+}
+
+// After a crash the sunk button stays visible until the next pass hides it. Where the
+// strip below the floor line is open desktop (a taskbar at the top), a press on it then
+// must not bring back a game with no figure and no start panel.
+TEST_F(ButtonTest, APressOnTheSunkButtonAfterACrashLeavesTheTitleToCome) {
+  StartPlay();
+  taro::CrashStage(0);
+  ASSERT_EQ(taro::sScene, taro::kResetScr);
+  ASSERT_TRUE(taro::Form1->Visible());
+  PressButton();
+  plat::DoEvents();  // the pump that ends the pass of the crash
+  Pass();
+  EXPECT_EQ(taro::sScene, taro::kResetScr);
+  EXPECT_TRUE(taro::frmStart->Visible());
+  EXPECT_FALSE(taro::Form1->Visible());
 }
 
 }  // namespace

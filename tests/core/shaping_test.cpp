@@ -6,6 +6,7 @@
 
 #include "balloon/balloon.h"
 #include "headless_fixture.h"
+#include "platform/backend_relay.h"
 #include "region_record_reader.h"
 #include "shaping/shapes.h"
 
@@ -17,12 +18,12 @@ using plat::headless::ProcessEnded;
 // Installed for its lifetime in front of the in-memory backend: notes each region call on
 // its way there, and can make the Nth region creation fail. Every other call goes straight
 // through.
-class RegionCallLog final : public plat::Backend {
+class RegionCallLog final : public plat::BackendRelay {
  public:
-  explicit RegionCallLog(plat::headless::HeadlessBackend& inner) : in_(inner) {
+  explicit RegionCallLog(plat::headless::HeadlessBackend& inner) : BackendRelay(inner) {
     plat::InstallBackend(this);
   }
-  ~RegionCallLog() override { plat::InstallBackend(&in_); }
+  ~RegionCallLog() override { plat::InstallBackend(&Inner()); }
 
   plat::RegionHandle CreateRegion(const plat::XForm* xform, uint32_t byteCount,
                                   const void* data) override {
@@ -31,64 +32,20 @@ class RegionCallLog final : public plat::Backend {
                xform->eM21 == 0.0f && xform->eM22 == 1.0f && xform->eDx == 0.0f &&
                xform->eDy == 0.0f;
     if (++creates == failCreate) return nullptr;
-    return in_.CreateRegion(xform, byteCount, data);
+    return Inner().CreateRegion(xform, byteCount, data);
   }
   int32_t ApplyRegion(plat::NativeWindow w, plat::RegionHandle region, bool redraw) override {
     calls.push_back(redraw ? "apply redraw" : "apply");
-    return in_.ApplyRegion(w, region, redraw);
+    return Inner().ApplyRegion(w, region, redraw);
   }
   bool DeleteRegion(plat::RegionHandle region) override {
     calls.push_back("delete");
-    return in_.DeleteRegion(region);
+    return Inner().DeleteRegion(region);
   }
 
   std::vector<std::string> calls;
   bool identity = true;
   int creates = 0, failCreate = 0;
-
-  float TwipsPerPixelX() override { return in_.TwipsPerPixelX(); }
-  float TwipsPerPixelY() override { return in_.TwipsPerPixelY(); }
-  int32_t ScreenWidthPx() override { return in_.ScreenWidthPx(); }
-  int32_t ScreenHeightPx() override { return in_.ScreenHeightPx(); }
-  int32_t SystemMetric(int32_t index) override { return in_.SystemMetric(index); }
-  uint32_t TickCount() override { return in_.TickCount(); }
-  void Sleep(uint32_t ms) override { in_.Sleep(ms); }
-  void Pump() override { in_.Pump(); }
-  void MessageBox(std::string_view t, std::string_view c) override { in_.MessageBox(t, c); }
-  [[noreturn]] void EndProcess(int code) override { in_.EndProcess(code); }
-  bool RectInRegion(plat::RegionHandle r, const Rect& q) override { return in_.RectInRegion(r, q); }
-  plat::NativeWindow CreateWindow(plat::Window& owner, const plat::WindowDesign& design,
-                                  const plat::PixelGeometry& g) override {
-    return in_.CreateWindow(owner, design, g);
-  }
-  void DestroyWindow(plat::NativeWindow w) override { in_.DestroyWindow(w); }
-  void SetGeometry(plat::NativeWindow w, const plat::PixelGeometry& g) override {
-    in_.SetGeometry(w, g);
-  }
-  void SetVisible(plat::NativeWindow w, bool visible) override { in_.SetVisible(w, visible); }
-  void Raise(plat::NativeWindow w) override { in_.Raise(w); }
-  void SetBackColor(plat::NativeWindow w, plat::Color c) override { in_.SetBackColor(w, c); }
-  void SetPicture(plat::NativeWindow w, const plat::Picture* p) override { in_.SetPicture(w, p); }
-  void ClearSurface(plat::NativeWindow w) override { in_.ClearSurface(w); }
-  void DrawText(plat::NativeWindow w, int32_t x, int32_t y, std::string_view t,
-                plat::Color c) override {
-    in_.DrawText(w, x, y, t, c);
-  }
-  int32_t TextWidthPx(plat::NativeWindow w, std::string_view t) override {
-    return in_.TextWidthPx(w, t);
-  }
-  int32_t TextHeightPx(plat::NativeWindow w) override { return in_.TextHeightPx(w); }
-  void SetLine(plat::NativeWindow w, int32_t i, int32_t x1, int32_t y1, int32_t x2,
-               int32_t y2) override {
-    in_.SetLine(w, i, x1, y1, x2, y2);
-  }
-  void RunModal(plat::NativeWindow w) override { in_.RunModal(w); }
-  int32_t TrackPopupMenu(plat::NativeWindow w, const plat::Menu& m) override {
-    return in_.TrackPopupMenu(w, m);
-  }
-
- private:
-  plat::headless::HeadlessBackend& in_;
 };
 
 class ShapingTest : public HeadlessTest {

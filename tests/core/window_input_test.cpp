@@ -63,10 +63,11 @@ TEST_F(InputTest, PressReachesTheLastDeclaredZoneThatHoldsIt) {
   EXPECT_EQ(hb.HitTest(130, 105, &label), nullptr);
 }
 
-TEST_F(InputTest, ClickNeedsPressAndReleaseOnTheSameTarget) {
+TEST_F(InputTest, ClickNeedsALeftPressAndReleaseOnTheSameTarget) {
   const struct {
     int32_t pressX, releaseX;
     std::vector<std::string> events;
+    int16_t button = plat::kLeftButton;
   } cases[] = {
       {103, 104, {"down0 b1 45,75", "click0"}},
       {125, 126, {"down b1 375,75", "click"}},
@@ -74,10 +75,12 @@ TEST_F(InputTest, ClickNeedsPressAndReleaseOnTheSameTarget) {
       {112, 125, {"down1 b1 180,75"}},  // a zone to the window
       {125, 140, {"down b1 375,75"}},  // off the window
       {140, 125, {}},                  // a release without its press
+      {103, 104, {"down0 b2 45,75"}, plat::kRightButton},
+      {125, 126, {"down b4 375,75"}, plat::kMiddleButton},
   };
   for (const auto& c : cases) {
-    hb.InjectPress(c.pressX, 105);
-    hb.InjectRelease(c.releaseX, 105);
+    hb.InjectPress(c.pressX, 105, c.button);
+    hb.InjectRelease(c.releaseX, 105, c.button);
     hb.Pump();
     EXPECT_EQ(Events(), c.events) << c.pressX << " to " << c.releaseX;
   }

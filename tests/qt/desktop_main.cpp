@@ -1,5 +1,6 @@
 // The real-display tests run inside one QApplication with the Qt backend installed. With
-// --hold-window the program only shows a window and pumps, for the lost-display test.
+// --hold-window the program only shows a window and pumps, for the lost-display test;
+// with --end-with N it shows a window and ends the process with status N.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,6 +30,16 @@ int HoldWindow() {
   }
 }
 
+// Ends the process with windows on screen, as the program's last step does.
+int EndWith(int code) {
+  static const plat::WindowDesign design{.name = "frmEnd", .width = 600, .height = 600};
+  plat::Window w(design);
+  w.CreateNative();
+  w.Show();
+  desk::PumpFor(100);
+  plat::End(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,5 +56,6 @@ int main(int argc, char** argv) {
   plat::qt::QtBackend backend;
   plat::InstallBackend(&backend);
   if (argc > 1 && std::strcmp(argv[1], "--hold-window") == 0) return HoldWindow();
+  if (argc > 2 && std::strcmp(argv[1], "--end-with") == 0) return EndWith(std::atoi(argv[2]));
   return RUN_ALL_TESTS();
 }

@@ -174,6 +174,26 @@ TEST_F(DialogTest, CloseBoxGoesToTheHandlerAndOpensFreshNextTime) {
   EXPECT_EQ(desk::Backend().PendingDeletions(), 0u);
 }
 
+TEST(MessageBox, OkBoxWithTheCaptionClosesWithEnter) {
+  std::string name;
+  Script script({[] {
+                   const QWidget* box = QApplication::activeModalWidget();
+                   return box && box->isActiveWindow();
+                 },
+                 [&] {
+                   const QWidget* box = QApplication::activeModalWidget();
+                   name = desk::Run("xprop -id " + Hex(box->winId()) + " _NET_WM_NAME");
+                   desk::Keys("Return");
+                   return true;
+                 }},
+                [&] {
+                  if (QWidget* box = QApplication::activeModalWidget()) box->close();
+                });
+  plat::MsgBox("It failed in reading of region data.");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_NE(name.find(plat::kAppTitle), std::string::npos) << name;
+}
+
 int g_chosen = -1;
 
 TEST(PopupMenu, ReturnsTheChosenItemCountingSeparators) {

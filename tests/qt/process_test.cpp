@@ -37,6 +37,15 @@ TEST(Process, NoDisplayEndsWithOneLine) {
   }
 }
 
+TEST(Process, EndLeavesAtOnceWithItsStatus) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {"--end-with", "7"});
+  ASSERT_TRUE(child.waitForFinished(10000));
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 7);
+  EXPECT_TRUE(child.readAllStandardError().trimmed().isEmpty());
+}
+
 // A private X server is started and killed under a program that is showing a window.
 TEST(Process, LostDisplayEndsPromptly) {
   QProcess server;
