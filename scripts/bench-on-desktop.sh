@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The desktop half of scripts/bench.sh: run inside scripts/with-desktop.sh, it measures the
+# real game and oneko on the current X display and prints key=value lines.
+#
+#   scripts/bench-on-desktop.sh BUILD_DIR
+#
+# TARO_BENCH_SECONDS (default 20) sets the length of each CPU window.
+set -euo pipefail
+build=$1
+seconds=${TARO_BENCH_SECONDS:-20}
+game=$build/yokeyoke
+tools=$build/tools
+oneko=$(command -v oneko || echo /usr/games/oneko)
+tck=$(getconf CLK_TCK)
+started=()  # the programs this script started and has not stopped yet
+
+stop() {  # stop PID: ends one program started here
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  local left=() p
+  for p in "${started[@]}"; do [ "$p" = "$1" ] || left+=("$p"); done
+  started=("${left[@]}")
+}
+cleanup() {
+  local p
+  for p in "${started[@]}"; do stop "$p"; done
+}
+trap cleanup EXIT
+
+# CPU time (user + system, every thread) in clock ticks; the fields after the name.
+ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# Peak resident memory in KiB.
+hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+share() {  # share TICKS SECONDS: per cent of one core
+  awk -v t="$1" -v s="$2" -v hz="$tck" 'BEGIN { printf "%.3f", 100 * t / hz / s }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The floor line: the work area's height, from the top of the screen.
+floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f4 | tr -d ' ')
+width=$(xwininfo -root | awk '/Width:/ { print $2 }')
+
+# Start to the start panel's 80 x 39 window being mapped, several starts.
+runs=()
+for _ in 1 2 3 4 5 6 7; do runs+=("$("$tools/map_probe/map_probe" 80 39 "$game")"); done
+echo "map_runs=${runs[*]}"
+echo "map_median_ms=$(printf '%s\n' "${runs[@]}" | median)"
+
+# The idle title screen, the game and oneko side by side; the pointer rests away from both.
+xdotool mousemove 100 100
+"$game" & game_pid=$!; started+=("$game_pid")
+"$oneko" >/dev/null 2>&1 & oneko_pid=$!; started+=("$oneko_pid")
+sleep 3  # the title is up and the cat has reached the pointer and sleeps
+g0=$(ticks "$game_pid"); o0=$(ticks "$oneko_pid")
+sleep "$seconds"
+g1=$(ticks "$game_pid"); o1=$(ticks "$oneko_pid")
+echo "idle_cpu_pct=$(share $((g1 - g0)) "$seconds")"
+echo "oneko_cpu_pct=$(share $((o1 - o0)) "$seconds")"
+echo "idle_hwm_kib=$(hwm "$game_pid")"
+echo "oneko_hwm_kib=$(hwm "$oneko_pid")"
+stop "$oneko_pid"
+
+# One game of the real program: a press on the panel's start zone, then the start
+# sequence and play until a bomb ends it (nobody dodges).
+xdotool mousemove $(( (width - 80) / 2 + 15 )) $(( floor - 20 )) click 1 mousemove 100 100
+sleep 15
+echo "game_hwm_kib=$(hwm "$game_pid")"
+stop "$game_pid"
+
+# Play, by the autopilot: the title, a start, dodges, crashes and new games.
+"$tools/autopilot/autopilot" $((seconds + 6)) >"$build/autopilot.out" & pilot_pid=$!
+started+=("$pilot_pid")
+sleep 3  # past the first title, into the first start sequence
+p0=$(ticks "$pilot_pid")
+sleep "$seconds"
+p1=$(ticks "$pilot_pid")
+echo "play_cpu_pct=$(share $((p1 - p0)) "$seconds")"
+echo "play_hwm_kib=$(hwm "$pilot_pid")"
+wait "$pilot_pid"
+started=()  # the autopilot has ended by itself
+sed 's/^/autopilot_/' "$build/autopilot.out"
+
+# The loop's period on the idle title, and the Qt backend's CPU per idle pass.
+"$tools/loop_probe/loop_probe" 1000 | sed 's/^/loop_/'

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Measures the real game on a throw-away desktop (Xvfb 1024x768 with icewm) and prints a
+# table of the figures against their targets; with a file argument the table is also
+# written there as Markdown. Builds a release build in build/bench first.
+#
+#   scripts/bench.sh [REPORT.md]
+#
+# The figures are only as good as the machine is idle: the table names the machine, its
+# load and the share of time its CPUs were taken by other guests (steal) during the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+report=${1:-}
+build=build/bench
+
+bash scripts/setup.sh test
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe core_bench \
+  >/dev/null
+
+# CPU time stolen by other guests, as a share of all CPU time between two reads.
+cpu_line() { awk '/^cpu / { t = 0; for (i = 2; i <= 9; i++) t += $i; print $9, t }' /proc/stat; }
+read -r steal0 total0 < <(cpu_line)
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+declare -A m
+while IFS='=' read -r key value; do
+  [ -n "$key" ] && m[$key]=$value
+done < <(
+  "$build/bench/core_bench" --benchmark_filter=BM_IdleTitlePass --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 == "\"BM_IdleTitlePass\"" { print "headless_pass_ns=" $4 }'
+  bash scripts/with-desktop.sh bash scripts/bench-on-desktop.sh "$build"
+)
+read -r steal1 total1 < <(cpu_line)
+steal=$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) 'BEGIN { printf "%.1f", t ? 100 * s / t : 0 }')
+
+for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_hwm_kib oneko_hwm_kib \
+           game_hwm_kib play_cpu_pct play_hwm_kib loop_period_median_ms loop_period_p99_ms \
+           loop_period_max_ms loop_cpu_per_pass_us; do
+  if [ -z "${m[$key]:-}" ]; then
+    echo "bench: no figure for $key" >&2
+    exit 1
+  fi
+done
+
+# Rows: measure | value | target | verdict ("-" where there is no target).
+rows=()
+missed=()
+row() {  # row MEASURE VALUE TARGET OK(1/0/-)
+  local verdict=-
+  case $4 in
+    1) verdict=met ;;
+    0) verdict=MISSED; missed+=("$1") ;;
+  esac
+  rows+=("$1|$2|$3|$verdict")
+}
+check() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+
+row "Main loop period, median (1000 idle passes)" "${m[loop_period_median_ms]} ms" \
+  "40 +/- 0.5 ms" "$(check "${m[loop_period_median_ms]} >= 39.5 && ${m[loop_period_median_ms]} <= 40.5")"
+row "Main loop period, 99th percentile" "${m[loop_period_p99_ms]} ms" "< 42 ms" \
+  "$(check "${m[loop_period_p99_ms]} < 42")"
+row "Main loop period, worst" "${m[loop_period_max_ms]} ms" "" -
+row "CPU, idle title screen" "${m[idle_cpu_pct]} % of a core" "<= oneko, < 0.3 %" \
+  "$(check "${m[idle_cpu_pct]} <= ${m[oneko_cpu_pct]} && ${m[idle_cpu_pct]} < 0.3")"
+row "CPU, oneko beside it" "${m[oneko_cpu_pct]} % of a core" "" -
+row "CPU, play (autopilot)" "${m[play_cpu_pct]} % of a core" "< 1 %" \
+  "$(check "${m[play_cpu_pct]} < 1")"
+row "Peak memory (VmHWM), idle title" "$(mib "${m[idle_hwm_kib]}")" "< 40 MB" \
+  "$(check "${m[idle_hwm_kib]} * 1024 < 40e6")"
+row "Peak memory, after one game" "$(mib "${m[game_hwm_kib]}")" "< 40 MB" \
+  "$(check "${m[game_hwm_kib]} * 1024 < 40e6")"
+row "Peak memory, autopilot in play" "$(mib "${m[play_hwm_kib]}")" "" -
+row "Peak memory, oneko" "$(mib "${m[oneko_hwm_kib]}")" "" -
+row "Start to start panel mapped, median of 7" "${m[map_median_ms]} ms" "< 300 ms" \
+  "$(check "${m[map_median_ms]} < 300")"
+row "Idle pass, headless (core_bench)" "${m[headless_pass_ns]} ns" "" -
+row "Idle pass, Qt backend (CPU time per pass)" "${m[loop_cpu_per_pass_us]} us" "" -
+row "  a bare 40 ms sleep's wake-up alone (floor)" "${m[loop_floor_cpu_per_pass_us]} us" "" -
+row "  the game's work, median (wall)" "${m[loop_work_median_us]} us" "" -
+row "  pump, median / 99th percentile (wall)" "${m[loop_pump_median_us]} / ${m[loop_pump_p99_us]} us" "" -
+row "  sleep overshoot, median / 99th percentile" \
+  "${m[loop_oversleep_median_us]} / ${m[loop_oversleep_p99_us]} us" "" -
+
+machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: *//')"
+conditions="load average before ${load_before}, after $(cut -d' ' -f1-3 /proc/loadavg); CPU steal during the run ${steal} %"
+play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses, ${m[autopilot_goals]:-?} goals"
+runs="starts: ${m[map_runs]:-?} ms"
+
+{
+  printf '%-46s %-22s %-20s %s\n' "Measure" "Value" "Target" "Verdict"
+  for r in "${rows[@]}"; do
+    IFS='|' read -r a b c d <<<"$r"
+    printf '%-46s %-22s %-20s %s\n' "$a" "$b" "$c" "$d"
+  done
+  echo
+  echo "Machine: $machine"
+  echo "Conditions: $conditions"
+  echo "Runs: $runs; $play"
+}
+
+if [ -n "$report" ]; then
+  {
+    echo "# Benchmark of the real game"
+    echo
+    echo "| Measure | Value | Target | Verdict |"
+    echo "|---|---|---|---|"
+    for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
+    echo
+    echo "- Machine: $machine"
+    echo "- Conditions: $conditions"
+    echo "- Runs: $runs; $play"
+  } >"$report"
+  echo "Markdown written to $report"
+fi
+
+if [ ${#missed[@]} -gt 0 ]; then
+  echo "Targets missed: ${missed[*]}"
+fi

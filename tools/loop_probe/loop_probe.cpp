@@ -1,0 +1,123 @@
+// Times the real game's main loop on the Qt backend while the idle title screen stands:
+// the interval between two pumps is one pass. After PASSES intervals (default 1000,
+// following WARMUP uncounted title passes, default 25) it prints its figures as key=value
+// lines on stdout and asks the game to end, which it then does in its own way.
+//
+//   loop_probe [PASSES [WARMUP]]
+//
+// Besides the period it splits each pass into the game's work (pump end to the sleep),
+// the sleep's overshoot past what was asked, and the pump, and gives the process's CPU
+// time (every thread) and the loop thread's over the counted passes. Before the game it
+// times bare 40 ms sleeps: the CPU a wake-up costs on this machine, the floor of any loop.
+#include <time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "game/main_loop.h"
+#include "platform/backend_relay.h"
+#include "tools/common/relay_game.h"
+#include "tools/common/stats.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double CpuSeconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+class LoopProbe final : public plat::BackendRelay {
+ public:
+  LoopProbe(plat::Backend& inner, long passes, long warmup)
+      : BackendRelay(inner), passes_(size_t(passes)), warmup_(warmup) {
+    periods_.reserve(passes_);
+    work_.reserve(passes_ + 1);
+    oversleep_.reserve(passes_ + 1);
+    pumps_.reserve(passes_ + 1);
+  }
+
+  void Sleep(uint32_t ms) override {
+    const Clock::time_point start = Clock::now();
+    Inner().Sleep(ms);
+    if (!Counting()) return;
+    work_.push_back(Ms(start - pumpEnd_));
+    oversleep_.push_back(Ms(Clock::now() - start) - ms);
+  }
+
+  void Pump() override {
+    const Clock::time_point start = Clock::now();
+    const bool title = taro::sScene == taro::kResetScr;
+    Inner().Pump();
+    pumpEnd_ = Clock::now();
+    if (!title || done_) return;
+    if (Counting()) {
+      periods_.push_back(Ms(start - lastPump_));
+      pumps_.push_back(Ms(pumpEnd_ - start));
+    } else if (++titlePasses_ == warmup_) {
+      cpu0_ = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+      thread0_ = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+      wall0_ = start;
+    }
+    lastPump_ = start;
+    if (periods_.size() == passes_) Finish(start);
+  }
+
+ private:
+  bool Counting() const { return titlePasses_ >= warmup_ && !done_; }
+
+  void Finish(Clock::time_point end) {
+    done_ = true;
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0_;
+    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0_;
+    const double wall = Ms(end - wall0_) / 1000.0;
+    const tools::Summary period = tools::Summarize(periods_), work = tools::Summarize(work_),
+                         over = tools::Summarize(oversleep_), pump = tools::Summarize(pumps_);
+    const double n = double(periods_.size());
+    std::printf("passes=%zu\n", periods_.size());
+    std::printf("period_median_ms=%.3f\nperiod_p99_ms=%.3f\nperiod_max_ms=%.3f\nperiod_min_ms=%.3f\n",
+                period.median, period.p99, period.max, period.min);
+    std::printf("work_median_us=%.1f\nwork_p99_us=%.1f\n", work.median * 1e3, work.p99 * 1e3);
+    std::printf("oversleep_median_us=%.1f\noversleep_p99_us=%.1f\n", over.median * 1e3,
+                over.p99 * 1e3);
+    std::printf("pump_median_us=%.1f\npump_p99_us=%.1f\n", pump.median * 1e3, pump.p99 * 1e3);
+    std::printf("cpu_per_pass_us=%.1f\nloop_thread_cpu_per_pass_us=%.1f\n", cpu / n * 1e6,
+                thread / n * 1e6);
+    std::printf("cpu_share_pct=%.4f\n", wall > 0 ? 100.0 * cpu / wall : 0.0);
+    std::fflush(stdout);
+    taro::sScene = taro::kEnd;  // as the panel's exit zone would ask
+  }
+
+  const size_t passes_;
+  const long warmup_;
+  long titlePasses_ = 0;
+  bool done_ = false;
+  Clock::time_point lastPump_, pumpEnd_, wall0_;
+  double cpu0_ = 0, thread0_ = 0;
+  std::vector<double> periods_, work_, oversleep_, pumps_;
+};
+
+// CPU time per bare sleep of one tick, in microseconds.
+double SleepFloorUs(int sleeps) {
+  const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  for (int i = 0; i < sleeps; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  return (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / sleeps * 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tool = "loop_probe";
+  const long passes = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 1000, 1, 1000000);
+  const long warmup = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, 25, 1, 1000000);
+  std::printf("floor_cpu_per_pass_us=%.1f\n", SleepFloorUs(125));
+  std::fflush(stdout);
+  tools::RunGameThrough<LoopProbe>(tool, argv[0], passes, warmup);
+}
