@@ -81,7 +81,7 @@ void QtBackend::Sleep(uint32_t ms) {
   x11::Flush();  // what was moved before the pause shows during it
   if (ms == 0)
     std::this_thread::yield();
-  else
+  else if (!x11::SleepWatching(ms))
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,6 +215,22 @@ void CheckConnection() {
 
 void Flush() {
   if (g_connection) xcb_flush(g_connection);
+}
+
+bool SleepWatching(uint32_t ms) {
+  if (!g_connection) return false;
+  using namespace std::chrono;
+  const steady_clock::time_point end = steady_clock::now() + milliseconds(ms);
+  // Only a hang-up wakes the wait; the toolkit's reader thread takes the events.
+  pollfd watch{xcb_get_file_descriptor(g_connection), POLLRDHUP, 0};
+  for (;;) {
+    const nanoseconds left = end - steady_clock::now();
+    if (left <= nanoseconds::zero()) return true;
+    const timespec ts{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+    if (ppoll(&watch, 1, &ts, nullptr) > 0 &&
+        (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
+      ConnectionLost();
+  }
 }
 
 void SkipTaskbarAndPager(QWidget& window) {

@@ -22,6 +22,9 @@ void Attach();
 // Ends the process now if the connection has been lost.
 void CheckConnection();
 void Flush();
+// Sleeps `ms` milliseconds watching the connection: a server that goes away during a long
+// pause ends the process at once, not at the next pump. False off X11, without sleeping.
+bool SleepWatching(uint32_t ms);
 
 // Keeps a window out of the taskbar and the pager. Called before the toolkit maps a
 // window, since a window manager drops the state of a withdrawn one.

@@ -1,9 +1,10 @@
 // Plays the real game on the Qt backend: starts a game from the start panel, presses the
 // push-button when a flying bomb comes near the figure, and starts the next game once the
 // title is back; after PRESSES presses (default: no limit) it lets the bombs hit. After
-// SECONDS (default: never) it asks the game to end and, as the game ends, prints what it did as key=value lines on stdout, with the process's CPU time split
-// by what the game was doing: the title, the start sequence, the walk (the figure on the
-// floor, dodging or not), the crash with its explosion, and the completion.
+// SECONDS (default: never) it asks the game to end and, as the game ends, prints what it
+// did as key=value lines on stdout, with the process's CPU time split by what the game
+// was doing: the title, the start sequence, the walk (the figure on the floor, dodging or
+// not), the crash with its explosion, and the completion.
 //
 //   autopilot [SECONDS [PRESSES]]
 #include <time.h>

@@ -82,8 +82,8 @@ class LoopProbe final : public plat::BackendRelay {
                          over = tools::Summarize(oversleep_), pump = tools::Summarize(pumps_);
     const double n = double(periods_.size());
     std::printf("passes=%zu\n", periods_.size());
-    std::printf("period_median_ms=%.3f\nperiod_p99_ms=%.3f\nperiod_max_ms=%.3f\nperiod_min_ms=%.3f\n",
-                period.median, period.p99, period.max, period.min);
+    std::printf("period_median_ms=%.3f\nperiod_p99_ms=%.3f\n", period.median, period.p99);
+    std::printf("period_max_ms=%.3f\nperiod_min_ms=%.3f\n", period.max, period.min);
     std::printf("work_median_us=%.1f\nwork_p99_us=%.1f\n", work.median * 1e3, work.p99 * 1e3);
     std::printf("oversleep_median_us=%.1f\noversleep_p99_us=%.1f\n", over.median * 1e3,
                 over.p99 * 1e3);
