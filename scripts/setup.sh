@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
-# Usage: scripts/setup.sh [play|test]   (play: what building and running the game needs)
+# Usage: scripts/setup.sh [play|windows|test]
+#   play: building and running the game; windows: cross-building the .exe; test: everything
 set -euo pipefail
 
 play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-gothic
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
-      x11-xserver-utils imagemagick valgrind g++-mingw-w64-x86-64-posix wine64 oneko)
+      x11-xserver-utils libxcb-shape0-dev imagemagick valgrind g++-mingw-w64-x86-64-posix
+      wine64 oneko)
 
-want=("${play[@]}")
-[ "${1:-test}" = test ] && want+=("${test[@]}")
+windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
+
+case "${1:-test}" in
+  play) want=("${play[@]}") ;;
+  windows) want=("${windows[@]}") ;;
+  test) want=("${play[@]}" "${test[@]}" libxext-dev) ;;
+  *) echo "usage: $0 [play|windows|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

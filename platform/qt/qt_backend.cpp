@@ -169,6 +169,8 @@ void QtBackend::Sweep() {
   if (HandlerScope::Active()) return;
   for (WindowWidget* w : graveyard_) delete w;
   graveyard_.clear();
+  // The loop never runs exec(), so what the toolkit itself deletes later waits for this.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void QtBackend::SetGeometry(NativeWindow window, const PixelGeometry& geometry) {

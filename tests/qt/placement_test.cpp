@@ -33,12 +33,13 @@ QRect OnScreen(uint64_t id) {
                Field(info, "Width"), Field(info, "Height"));
 }
 
-// The work area's height as the window manager publishes it.
-int WorkAreaHeight() {
+// The work area as the window manager publishes it; invalid when it publishes none.
+QRect WorkArea() {
   const std::string area = desk::Run("xprop -root _NET_WORKAREA");
   const std::regex re(R"(=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+))");
   std::smatch m;
-  return std::regex_search(area, m, re) ? std::stoi(m[4]) : -1;
+  if (!std::regex_search(area, m, re)) return QRect();
+  return QRect(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]));
 }
 
 TEST(Placement, SpritesStandExactlyWhereAskedAndFollowMoves) {
@@ -106,28 +107,40 @@ TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
   }
 }
 
-// The taskbar lies above the sprites: the part of a sprite below the floor line is hidden.
+// The taskbar lies above the sprites: the part of a sprite that reaches into it is hidden.
 TEST(Placement, TaskbarStaysAboveSprites) {
   static const plat::WindowDesign design{.name = "frmPlayer", .backColor = plat::RGB(255, 0, 255)};
-  const int floor = plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) +
-                    plat::GetSystemMetrics(plat::SM_CYCAPTION);
+  const QRect area = WorkArea();
   const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-  if (floor >= screenHeight) GTEST_SKIP() << "no taskbar at the bottom";
+  int edge;  // the taskbar's edge that faces the work area; the sprite straddles it
+  bool taskbarBelow;
+  if (area.isValid() && area.bottom() + 1 < screenHeight) {
+    edge = area.bottom() + 1;
+    taskbarBelow = true;
+  } else if (area.isValid() && area.top() > 0) {
+    edge = area.top();
+    taskbarBelow = false;
+  } else {
+    GTEST_SKIP() << "no taskbar along the top or the bottom";
+  }
   plat::Window w(design);
   w.CreateNative();
-  desk::Place(w, 600, floor - 10, 32, 32);
+  desk::Place(w, 600, edge - 16, 32, 32);
   w.Show();
+  const QRect inside(600, taskbarBelow ? edge - 16 : edge, 32, 16);
+  const QRect behind(600, taskbarBelow ? edge : std::max(0, edge - 16), 32,
+                     taskbarBelow ? std::min(16, screenHeight - edge) : std::min(16, edge));
   ASSERT_TRUE(desk::PumpUntil([&] {
-    const QImage shot = desk::Grab(QRect(600, floor - 10, 32, 10));
-    return shot.pixel(0, 0) == kMagentaRgb && shot.pixel(31, 9) == kMagentaRgb;
+    const QImage shot = desk::Grab(inside);
+    return shot.pixel(0, 0) == kMagentaRgb && shot.pixel(31, 15) == kMagentaRgb;
   }));
   w.Show();  // raised among the ordinary windows, still under the taskbar
   desk::PumpFor(200);
-  const QImage below = desk::Grab(QRect(600, floor, 32, std::min(22, screenHeight - floor)));
-  desk::Keep(desk::Grab(QRect(580, floor - 20, 72, 48)), "under-taskbar");
-  for (int y = 0; y < below.height(); ++y)
-    for (int x = 0; x < below.width(); ++x)
-      ASSERT_NE(below.pixel(x, y), kMagentaRgb) << "at " << x << "," << y;
+  const QImage hidden = desk::Grab(behind);
+  desk::Keep(desk::Grab(QRect(580, edge - 24, 72, 48)), "under-taskbar");
+  for (int y = 0; y < hidden.height(); ++y)
+    for (int x = 0; x < hidden.width(); ++x)
+      ASSERT_NE(hidden.pixel(x, y), kMagentaRgb) << "at " << x << "," << y;
 }
 
 // Show raises a sprite above the program's other sprites and above ordinary windows, which
@@ -171,9 +184,10 @@ TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {
   EXPECT_FLOAT_EQ(plat::Screen.Height(), screen->geometry().height() * plat::Screen.TwipsPerPixelY());
   const int caption = plat::GetSystemMetrics(plat::SM_CYCAPTION);
   EXPECT_GT(caption, 0);
-  const int workArea = WorkAreaHeight();
-  if (workArea < 0) GTEST_SKIP() << "the window manager publishes no work area";
-  EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) + caption, workArea);
+  const QRect workArea = WorkArea();
+  if (!workArea.isValid()) GTEST_SKIP() << "the window manager publishes no work area";
+  // The height of the work area, wherever the taskbar is docked.
+  EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) + caption, workArea.height());
 }
 
 }  // namespace

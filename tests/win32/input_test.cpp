@@ -73,7 +73,8 @@ class InputTest : public win32test::BackendTest {
   std::vector<std::unique_ptr<Window>> windows_;
 };
 
-TEST_F(InputTest, PressesReachTheZoneOrTheWindowAndReleasesOnTheSameElementClick) {
+// Any button presses; only the left one clicks, as on the other backends.
+TEST_F(InputTest, PressesReachTheZoneOrTheWindowAndLeftReleasesOnTheSameElementClick) {
   Show(kPanel);
   const struct {
     int32_t x, y;
@@ -81,8 +82,8 @@ TEST_F(InputTest, PressesReachTheZoneOrTheWindowAndReleasesOnTheSameElementClick
     std::vector<std::string> events;
   } cases[] = {
       {305, 205, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {"down zone b1 s0", "click zone"}},
-      {305, 205, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, {"down zone b2 s0", "click zone"}},
-      {305, 205, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, {"down zone b4 s0", "click zone"}},
+      {305, 205, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, {"down zone b2 s0"}},
+      {305, 205, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, {"down zone b4 s0"}},
       {320, 201, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {"down window b1 s0", "click window"}},
       // The exit zone has no mouse-down handler: only its click reaches the game.
       {330, 219, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {"click exit"}},

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The real game on a real X desktop, seen from the X server's side: the start panel on the
+# floor line, the rise out of the taskbar, the countdown balloon, a dodge, the end of a
+# game, the menu with the version dialog, and the exit tile. Input goes in through xdotool;
+# places and outlines come from tools/window_probe, pixels from screenshots of the root.
+#
+#   scripts/with-desktop.sh bash scripts/e2e/game.sh BUILD_DIR
+#
+# One line per check. On the first failure it says what went wrong, keeps a screenshot in
+# a temporary folder named in the message, and exits non-zero.
+set -u
+
+build=${1:?usage: game.sh BUILD_DIR}
+game=$build/yokeyoke
+probe=$build/tools/window_probe/window_probe
+for f in "$game" "$probe"; do
+  [ -x "$f" ] || { echo "game.sh: $f is not built" >&2; exit 2; }
+done
+for tool in xdotool import convert compare xsetroot; do
+  command -v "$tool" >/dev/null || { echo "game.sh: $tool is not installed" >&2; exit 2; }
+done
+
+keep=$(mktemp -d "${TMPDIR:-/tmp}/yokeyoke-e2e.XXXXXX")
+pid='' catcher=''
+root_colour='#5A7080'  # the figure is black: a grey desktop shows it
+
+cleanup() {
+  [ -n "$catcher" ] && kill "$catcher" 2>/dev/null
+  if [ -n "$pid" ] && [ -e "/proc/$pid" ]; then
+    kill -CONT "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+ok() { echo "ok   $*"; }
+fail() {
+  import -window root "$keep/failure.png" 2>/dev/null
+  echo "FAIL $*"
+  echo "     screenshot: $keep/failure.png (the folder keeps the other shots and the game's log)"
+  if [ -s "$keep/game.log" ]; then sed 's/^/     game: /' "$keep/game.log"; fi
+  exit 1
+}
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# until TIMEOUT_S CMD...: runs CMD every 50 ms until it succeeds; false on timeout.
+until_ok() {
+  local end=$(( $(now_ms) + $1 * 1000 )); shift
+  until "$@"; do
+    [ "$(now_ms)" -gt "$end" ] && return 1
+    sleep 0.05
+  done
+}
+
+# The game's viewable windows, one line each: ID MAP X Y W H PIXELS RECTS TYPE TITLE.
+shown() { "$probe" list "$pid" | awk '$2 == "viewable"'; }
+# The first viewable window of a size, as "ID X Y PIXELS"; false if there is none.
+sized() {
+  local line
+  line=$(shown | awk -v w="$1" -v h="$2" '$5 == w && $6 == h {print $1, $3, $4, $7; exit}')
+  [ -n "$line" ] && echo "$line"
+}
+has_sized() { sized "$@" >/dev/null; }
+lacks_sized() { ! sized "$@" >/dev/null; }
+ended() { [ ! -e "/proc/$pid" ] || grep -q ') Z' "/proc/$pid/stat"; }
+
+shot() { import -window root "$keep/$1.png" || fail "cannot take a screenshot"; }
+# count_pixels SHOT X Y W H AWK-TEST: pixels of the area whose r, g, b pass the test.
+count_pixels() {
+  convert "$keep/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
+}
+# shape_rows_above WINDOW ROWS: pixels of the window's outline in its first ROWS rows.
+shape_rows_above() {
+  "$probe" rects "$1" | awk -v rows="$2" '{
+    top = $2; bottom = $2 + $4; if (bottom > rows) bottom = rows
+    if (bottom > top) n += $3 * (bottom - top) } END { print n + 0 }'
+}
+
+xsetroot -solid "$root_colour"
+read -r screen_w screen_h area_x area_y area_w area_h < <("$probe" screen)
+floor=$((area_y + area_h))
+[ "$floor" -lt "$screen_h" ] || fail "the desktop has no taskbar at the bottom (work area $area_w x $area_h)"
+ok "desktop ${screen_w}x$screen_h, work area ends at y = $floor"
+
+"$game" >"$keep/game.log" 2>&1 &
+pid=$!
+
+# The start panel.
+until_ok 15 has_sized 80 39 || fail "no 80x39 start panel appeared"
+read -r panel px py ppixels < <(sized 80 39)
+want_x=$(( (screen_w - 80) / 2 ))
+[ "$px" -eq "$want_x" ] && [ $((py + 39)) -eq "$floor" ] ||
+  fail "start panel at $px,$py; want $want_x,$((floor - 39)) (centred, bottom on the floor line)"
+[ "$ppixels" -eq 1179 ] || fail "start panel's outline covers $ppixels pixels, want 1179"
+ok "start panel $panel at $px,$py, bottom on the floor line, outline of $ppixels pixels"
+
+panel_painted() { shot title; [ "$(count_pixels title "$px" "$py" 80 39 'g > 200 && r < 100 && b < 100')" -gt 50 ]; }
+until_ok 5 panel_painted || fail "the start panel shows no green letters"
+convert "$keep/title.png" -crop "${screen_w}x$((screen_h - floor))+0+$floor" +repage "$keep/taskbar.png"
+ok "start panel shows its green letter tiles"
+
+# The rise: the probe runs the game in slices and stops it while the figure's window
+# straddles the floor line, 8 to 16 rows of it above.
+"$probe" catch "$pid" 32x32 $((floor - 16)) $((floor - 8)) 30000 >"$keep/catch.txt" 2>"$keep/catch.err" &
+catcher=$!
+until_ok 10 grep -q watching "$keep/catch.err" || fail "the probe did not start watching"
+xdotool mousemove $((px + 9)) $((py + 28)) click 1
+wait "$catcher"
+status=$?
+catcher=''
+case $status in
+  0) ;;
+  3) fail "the figure rose past the floor line between two looks: $(cat "$keep/catch.txt")" ;;
+  *) fail "the figure did not rise out of the taskbar after a press on the start panel" ;;
+esac
+before=$(shown)
+shot rise
+after=$(shown)
+[ "$before" = "$after" ] || fail "the game's windows moved while it was stopped"
+read -r figure fx fy _ < <(sized 32 32)
+read -r button bx by _ < <(sized 18 18) || fail "no push-button during the rise"
+above=$((floor - fy))
+[ "$fx" -eq 400 ] || fail "rising figure at x = $fx, want 400"
+[ "$bx" -eq 432 ] && [ "$by" -eq "$fy" ] || fail "rising button at $bx,$by, want 432,$fy"
+ok "rise: figure at $fx,$fy and button at $bx,$by, $above rows above the floor line"
+convert "$keep/rise.png" -crop "${screen_w}x$((screen_h - floor))+0+$floor" +repage "$keep/rise-taskbar.png"
+differ=$(compare -metric AE "$keep/taskbar.png" "$keep/rise-taskbar.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "the taskbar's rows changed in $differ pixels during the rise (rise.png)"
+ok "rise: the taskbar's rows show nothing of the figure or the button"
+want=$(shape_rows_above "$figure" "$above")
+got=$(count_pixels rise "$fx" "$fy" 32 "$above" 'r == 0 && g == 0 && b == 0')
+[ "$got" -eq "$want" ] || fail "rising figure shows $got black pixels above the floor, want $want (rise.png)"
+want=$(shape_rows_above "$button" "$above")
+got=$(count_pixels rise "$bx" "$by" 18 "$above" 'sprintf("#%02X%02X%02X", r, g, b) != "'$root_colour'"')
+[ "$got" -eq "$want" ] || fail "rising button shows $got pixels above the floor, want $want (rise.png)"
+ok "rise: above the floor line the figure and the button show their whole outlines"
+kill -CONT "$pid"
+
+standing() {
+  read -r figure fx fy fpixels < <(sized 32 32) && [ "$fx" -eq 400 ] && [ "$fy" -eq $((floor - 32)) ]
+}
+until_ok 10 standing || fail "the figure did not come to stand on the floor line at 400"
+[ "$fpixels" -eq 207 ] || fail "standing figure's outline covers $fpixels pixels, want 207"
+read -r button bx by bpixels < <(sized 18 18)
+[ "$bx" -eq 432 ] && [ "$by" -eq $((floor - 17)) ] ||
+  fail "button at $bx,$by after the rise, want 432,$((floor - 17))"
+ok "figure $figure stands on the floor line at $fx,$fy, outline of $fpixels pixels; button at $bx,$by"
+
+# The countdown: the balloon's strip is its one window lower than the 18-pixel ends.
+strip() { shown | awk '$6 < 18 && $5 > 8 {print $3, $4, $5, $6; exit}' | grep .; }
+until_ok 10 strip >/dev/null || fail "no speech balloon after the rise"
+read -r sx sy sw sh < <(strip)
+green_text() {
+  shot balloon
+  green=$(count_pixels balloon "$sx" "$sy" "$sw" "$sh" 'g > 150 && r < 100 && b < 100')
+  [ "$green" -gt 20 ]
+}
+until_ok 5 green_text || fail "the balloon's strip at $sx,$sy (${sw}x$sh) shows no green text"
+ok "balloon strip ${sw}x$sh at $sx,$sy shows green text ($green pixels)"
+
+# A dodge, once the countdown is over (a press during it is lost by design).
+until_ok 15 eval '! strip >/dev/null' || fail "the balloon did not go away after the countdown"
+standing_rects=$("$probe" rects "$figure")
+xdotool mousemove $((bx + 9)) $((by + 8)) click 1
+bent() { [ "$("$probe" rects "$figure")" != "$standing_rects" ]; }
+until_ok 5 bent || fail "a press on the button did not change the figure's outline"
+ok "dodge: a press on the button bends the figure ($("$probe" rects "$figure" | wc -l) rectangles)"
+
+# The end: a bomb or the goal; the walk to the goal takes a little over two minutes.
+t0=$(now_ms)
+ending="the goal"
+panel_back() { shown | awk -v id="$panel" -v x="$px" -v y="$py" '$1 == id && $3 == x && $4 == y' | grep -q .; }
+game_over() {
+  has_sized 3 3 && ending="a bomb hit"  # the explosion's particles
+  panel_back
+}
+until_ok 240 game_over || fail "the start panel did not return after the game"
+until_ok 5 lacks_sized 32 32 || fail "the figure is still shown after the game"
+ok "game over by $ending after $(( ($(now_ms) - t0) / 1000 )) s; start panel back at $px,$py"
+
+# The menu and the version dialog.
+xdotool mousemove $((px + 9)) $((py + 28)) click 3
+menu_open() { "$probe" grabbed >/dev/null && shown | awk -v id="$panel" '$1 != id' | grep -q .; }
+until_ok 5 menu_open || fail "a right press on the start panel opened no menu"
+ok "menu: a right press on the start panel opens it"
+xdotool key Down Return
+dialog() { shown | awk '$0 ~ / バージョン情報$/ {print $1; exit}' | grep .; }
+until_ok 5 dialog >/dev/null || fail "choosing \"バージョン情報\" opened no window titled so"
+dialog_id=$(dialog)
+ok "menu: \"バージョン情報\" opens the dialog $dialog_id"
+focused() { [ "$("$probe" focus)" = "$dialog_id" ]; }
+until_ok 5 focused || fail "the version dialog did not get the keyboard focus"
+xdotool key Return
+until_ok 5 eval '! dialog >/dev/null' || fail "Enter did not close the version dialog"
+ok "dialog: Enter closes it"
+
+# The exit tile.
+until_ok 5 panel_back || fail "the start panel is gone after the dialog"
+xdotool mousemove $((px + 67)) $((py + 28)) click 1
+t0=$(now_ms)
+until ended; do
+  [ $(( $(now_ms) - t0 )) -gt 1000 ] && fail "the game still runs a second after a click on the exit tile"
+  sleep 0.01
+done
+took=$(( $(now_ms) - t0 ))
+wait "$pid"
+status=$?
+pid=''
+[ "$status" -eq 0 ] || fail "the game ended with status $status after a click on the exit tile"
+ok "exit tile: the game ended with status 0 after $took ms"
+rm -rf "$keep"

@@ -1,0 +1,154 @@
+// Plays the real game on the Qt backend and takes the README's screenshots at their
+// moments: the title, a countdown balloon, a dodge in a low pose with a bomb passing over
+// the figure, and the explosion. A relay backend looks at the scene and the windows after
+// every pump and presses the start panel and the push-button as a player would; each shot
+// is the whole screen, written as a PNG. Games are played until every shot is taken, then
+// the exit tile is clicked and the game ends as usual.
+//
+//   screenshot_tour OUT_DIR      (scripts/screenshots.sh runs it on a throw-away desktop)
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "actors/bombs.h"
+#include "actors/button.h"
+#include "actors/player.h"
+#include "balloon/balloon.h"
+#include "effects/explosion.h"
+#include "game/main_loop.h"
+#include "panels/panels.h"
+#include "platform/backend_relay.h"
+#include "platform/qt/qt_backend.h"
+
+namespace {
+
+bool Shown(plat::Form<>& form) { return form.Peek() && form.Peek()->Visible(); }
+
+class Tour final : public plat::BackendRelay {
+ public:
+  Tour(plat::Backend& inner, std::string folder)
+      : BackendRelay(inner), folder_(std::move(folder)) {}
+
+  void Pump() override {
+    Inner().Pump();
+    Watch();
+  }
+
+ private:
+  // Lets moves, outlines and paints reach the screen before a shot; the game stands still.
+  void Settle(uint32_t ms) {
+    const uint32_t start = Inner().TickCount();
+    while (Inner().TickCount() - start < ms) {
+      Inner().Pump();
+      Inner().Sleep(10);
+    }
+  }
+
+  void Shoot(const char* name) {
+    Settle(250);
+    const std::string path = folder_ + "/" + name + ".png";
+    if (!QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path))) {
+      std::fprintf(stderr, "screenshot_tour: cannot write %s\n", path.c_str());
+      std::exit(1);
+    }
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+  }
+
+  void Watch() {
+    if (!explosion_ && Exploding() && ++burstPumps_ == 8) {
+      Shoot("explosion");
+      explosion_ = true;
+    }
+    const bool title = taro::sScene == taro::kResetScr && Shown(taro::frmStart);
+    if (!title) titlePumps_ = 0;
+    if (title && ++titlePumps_ == 10) {
+      if (!titleShot_) {
+        Shoot("title");
+        titleShot_ = true;
+      }
+      plat::Window& start = *taro::frmStart;
+      if (dodge_ && explosion_)
+        start.DeliverClick(1);  // the exit tile
+      else
+        start.DeliverMouseDown(0, plat::kLeftButton, 0, 9, 28);  // a letter tile
+      pressed_ = false;
+      burstPumps_ = 0;
+      waitPumps_ = 0;
+      return;
+    }
+    if (!countdown_ && Shown(taro::frmC) && taro::frmC.Peek()->Pixels().x >= 0) {
+      Shoot("countdown");
+      countdown_ = true;
+    }
+    if (!Shown(taro::frmPlayer)) return;
+    if (taro::sScene == taro::kWait && !pressed_ && !dodge_ && PressNow()) {
+      taro::Form1->DeliverMouseDown(-1, plat::kLeftButton, 0, 9, 8);
+      pressed_ = true;
+    }
+    if (taro::sScene == taro::kMovie && !dodge_ && LowWithBombOver()) {
+      Shoot("dodge");
+      dodge_ = true;
+    }
+  }
+
+  bool Exploding() {
+    for (auto& dot : taro::aDot)
+      if (dot.Peek() && dot.Peek()->Visible()) return true;
+    return false;
+  }
+
+  // Passes until bomb i reaches the figure's head, or a large number once it is past.
+  int PassesToHead(int i) {
+    const plat::PixelGeometry f = taro::frmPlayer->Pixels(), b = taro::aBomb[i]->Pixels();
+    const int speed = taro::aBomb[i]->nSpeed;
+    const int gap = f.x + 5 - (b.x + b.width);
+    return gap < 0 || speed <= 0 ? 1000 : gap / speed;
+  }
+
+  // The deepest poses of a dodge fall 19 to 43 passes after the press; press when the
+  // next bomb will be there then. Press anyway after a while, when no bomb suits.
+  bool PressNow() {
+    const int next = std::min(PassesToHead(0), PassesToHead(1));
+    return (next >= 20 && next <= 36) || ++waitPumps_ > 200;
+  }
+
+  bool LowWithBombOver() {
+    const int entry = taro::nDodgeStep - 1;
+    if (entry < 0 || entry > 26 || taro::aDodgeSeq[size_t(entry)] < 8) return false;
+    const plat::PixelGeometry f = taro::frmPlayer->Pixels();
+    for (int i : {0, 1}) {
+      const plat::PixelGeometry b = taro::aBomb[i]->Pixels();
+      if (taro::aBomb[i]->Visible() && b.x + b.width > f.x + 3 && b.x < f.x + f.width - 3)
+        return true;
+    }
+    return entry == 20;  // the last deep pose: take it without a bomb rather than not at all
+  }
+
+  std::string folder_;
+  int titlePumps_ = 0, burstPumps_ = 0, waitPumps_ = 0;
+  bool titleShot_ = false, countdown_ = false, dodge_ = false, explosion_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: screenshot_tour OUT_DIR\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  plat::qt::QtBackend qt;
+  Tour tour(qt, argv[1]);
+  plat::InstallBackend(&tour);
+  taro::Main();
+}
