@@ -93,6 +93,8 @@ row "  pump, median / 99th percentile (wall)" \
   "${m[loop_pump_median_us]} / ${m[loop_pump_p99_us]} us" "" -
 row "  sleep overshoot, median / 99th percentile" \
   "${m[loop_oversleep_median_us]} / ${m[loop_oversleep_p99_us]} us" "" -
+row "  a bare 40 ms sleep's overshoot (floor)" \
+  "${m[loop_floor_oversleep_median_us]:-?} / ${m[loop_floor_oversleep_p99_us]:-?} us" "" -
 
 notes="CPU is per cent of one core over ${TARO_BENCH_SECONDS:-20} s from /proc/PID/stat"
 notes+=" (10 ms ticks), in brackets from /proc/PID/task/*/schedstat (ns)"

@@ -8,13 +8,15 @@
 // Besides the period it splits each pass into the game's work (pump end to the sleep),
 // the sleep's overshoot past what was asked, and the pump, and gives the process's CPU
 // time (every thread) and the loop thread's over the counted passes. Before the game it
-// times bare 40 ms sleeps: the CPU a wake-up costs on this machine, the floor of any loop.
+// times 250 bare 40 ms sleeps: what a wake-up costs and how late it comes on this machine,
+// the floor of any such loop.
 #include <time.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/main_loop.h"
@@ -104,11 +106,23 @@ class LoopProbe final : public plat::BackendRelay {
   std::vector<double> periods_, work_, oversleep_, pumps_;
 };
 
-// CPU time per bare sleep of one tick, in microseconds.
-double SleepFloorUs(int sleeps) {
+// Bare sleeps of one tick: the CPU time a wake-up costs on this machine, and how late the
+// system wakes a sleeper, which no loop can do better than.
+void PrintSleepFloor(int sleeps) {
+  std::vector<double> late;
+  late.reserve(size_t(sleeps));
   const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-  for (int i = 0; i < sleeps; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  return (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / sleeps * 1e6;
+  for (int i = 0; i < sleeps; ++i) {
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    late.push_back(Ms(Clock::now() - start) - 40);
+  }
+  const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+  const tools::Summary over = tools::Summarize(std::move(late));
+  std::printf("floor_cpu_per_pass_us=%.1f\n", cpu / sleeps * 1e6);
+  std::printf("floor_oversleep_median_us=%.1f\nfloor_oversleep_p99_us=%.1f\n",
+              over.median * 1e3, over.p99 * 1e3);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -117,7 +131,6 @@ int main(int argc, char** argv) {
   const char* tool = "loop_probe";
   const long passes = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 1000, 1, 1000000);
   const long warmup = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, 25, 1, 1000000);
-  std::printf("floor_cpu_per_pass_us=%.1f\n", SleepFloorUs(125));
-  std::fflush(stdout);
+  PrintSleepFloor(250);
   tools::RunGameThrough<LoopProbe>(tool, argv[0], passes, warmup);
 }
