@@ -71,8 +71,14 @@ stop "$oneko_pid"
 
 # One game of the real program: a press on the panel's start zone, then the start
 # sequence and play until a bomb ends it (nobody dodges).
+panel=$(xwininfo -root -tree | awk '/ 80x39\+/ { print $1; exit }')
 xdotool mousemove $(( (width - 80) / 2 + 15 )) $(( floor - 20 )) click 1 mousemove 100 100
-sleep 15
+sleep 1
+if ! xwininfo -id "$panel" | grep -q IsUnMapped; then
+  echo "bench: the press on the start panel did not start a game" >&2
+  exit 1
+fi
+sleep 14
 echo "game_hwm_kib=$(hwm "$game_pid")"
 stop "$game_pid"
 

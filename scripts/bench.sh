@@ -34,7 +34,8 @@ read -r steal1 total1 < <(cpu_line)
 steal=$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) \
   'BEGIN { printf "%.1f", t ? 100 * s / t : 0 }')
 
-for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_hwm_kib oneko_hwm_kib \
+for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_runtime_pct \
+           oneko_runtime_pct idle_hwm_kib oneko_hwm_kib \
            game_hwm_kib play_cpu_pct play_hwm_kib loop_period_median_ms loop_period_p99_ms \
            loop_period_max_ms loop_cpu_per_pass_us; do
   if [ -z "${m[$key]:-}" ]; then
@@ -63,9 +64,14 @@ row "Main loop period, median (1000 idle passes)" "$median ms" "40 +/- 0.5 ms" \
 row "Main loop period, 99th percentile" "${m[loop_period_p99_ms]} ms" "< 42 ms" \
   "$(check "${m[loop_period_p99_ms]} < 42")"
 row "Main loop period, worst" "${m[loop_period_max_ms]} ms" "" -
-row "CPU, idle title screen" "${m[idle_cpu_pct]} % (${m[idle_runtime_pct]:-?} %)" "<= oneko, < 0.3 %" \
-  "$(check "${m[idle_cpu_pct]} <= ${m[oneko_cpu_pct]} && ${m[idle_cpu_pct]} < 0.3")"
-row "CPU, oneko beside it" "${m[oneko_cpu_pct]} % (${m[oneko_runtime_pct]:-?} %)" "" -
+row "CPU, idle title screen" "${m[idle_cpu_pct]} % (${m[idle_runtime_pct]} %)" "< 0.3 %" \
+  "$(check "${m[idle_cpu_pct]} < 0.3")"
+row "CPU, oneko beside it" "${m[oneko_cpu_pct]} % (${m[oneko_runtime_pct]} %)" "" -
+ratio=$(awk -v g="${m[idle_runtime_pct]}" -v o="${m[oneko_runtime_pct]}" \
+  'BEGIN { if (o > 0) printf "%.2f", g / o; else print "inf" }')
+ok=0
+[ "$ratio" = inf ] || ok=$(check "$ratio <= 1")
+row "CPU, idle title against oneko (ratio)" "$ratio" "<= 1" "$ok"
 row "CPU, play (autopilot)" "${m[play_cpu_pct]} % (${m[play_runtime_pct]:-?} %)" "< 1 %" \
   "$(check "${m[play_cpu_pct]} < 1")"
 for phase in walk start crash; do
@@ -135,5 +141,5 @@ if [ -n "$report" ]; then
 fi
 
 if [ ${#missed[@]} -gt 0 ]; then
-  echo "Targets missed: ${missed[*]}"
+  printf 'Targets missed: %s\n' "$(IFS=';'; echo "${missed[*]}" | sed 's/;/; /g')"
 fi
