@@ -10,7 +10,7 @@
 
 #include "platform/api.h"
 #include "platform/backend.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_session.h"
 #include "platform/window.h"
 #include "tests/qt/desktop.h"
 
@@ -50,11 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: the desktop tests need X (see scripts/with-desktop.sh)\n");
     return 1;
   }
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QApplication app(qtArgc, qtArgv);
-  plat::qt::QtBackend backend;
-  plat::InstallBackend(&backend);
+  plat::qt::QtSession session("desktop_tests", argv[0]);
   if (argc > 1 && std::strcmp(argv[1], "--hold-window") == 0) return HoldWindow();
   if (argc > 2 && std::strcmp(argv[1], "--end-with") == 0) return EndWith(std::atoi(argv[2]));
   return RUN_ALL_TESTS();

@@ -13,7 +13,7 @@
 #include "balloon/balloon.h"
 #include "game/main_loop.h"
 #include "platform/api.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_session.h"
 
 namespace {
 
@@ -43,14 +43,8 @@ void Hold(uint32_t ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "xcb", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
   const std::string folder = argc > 1 ? argv[1] : "";
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QApplication app(qtArgc, qtArgv);
-  plat::qt::QtBackend backend;
-  plat::InstallBackend(&backend);
+  plat::qt::QtSession session("balloon_demo", argv[0]);
 
   taro::BuildCapTable();
   const float tppX = plat::Screen.TwipsPerPixelX(), tppY = plat::Screen.TwipsPerPixelY();

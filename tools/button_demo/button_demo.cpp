@@ -15,7 +15,7 @@
 #include "actors/player.h"
 #include "game/main_loop.h"
 #include "platform/api.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_session.h"
 #include "shaping/shapes.h"
 
 namespace {
@@ -43,14 +43,8 @@ bool Save(const std::string& folder, const char* file, int x, int y, int w, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "xcb", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
   const std::string folder = argc > 1 ? argv[1] : "";
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QApplication app(qtArgc, qtArgv);
-  plat::qt::QtBackend backend;
-  plat::InstallBackend(&backend);
+  plat::qt::QtSession session("button_demo", argv[0]);
 
   // The parts of the power-on setup the two windows need.
   taro::nTppX = int32_t(std::lrint(plat::Screen.TwipsPerPixelX()));

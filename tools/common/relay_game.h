@@ -11,8 +11,7 @@
 
 #include "game/main_loop.h"
 #include "platform/backend.h"
-#include "platform/qt/qt_backend.h"
-#include "platform/qt/x11.h"
+#include "platform/qt/qt_session.h"
 
 namespace tools {
 
@@ -20,18 +19,8 @@ namespace tools {
 // `args`, after the application, as the program makes its own backend.
 template <class Relay, class... Args>
 [[noreturn]] void RunGameThrough(const char* tool, char* argv0, Args&&... args) {
-  setenv("QT_QPA_PLATFORM", "xcb", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-  std::string why;
-  if (plat::qt::x11::XcbPlatformRequested() && !plat::qt::x11::DisplayReachable(why)) {
-    std::fprintf(stderr, "%s: no display: %s\n", tool, why.c_str());
-    std::exit(1);
-  }
-  int qtArgc = 1;
-  char* qtArgv[] = {argv0, nullptr};
-  QApplication app(qtArgc, qtArgv);
-  plat::qt::QtBackend backend;
-  Relay relay(backend, std::forward<Args>(args)...);
+  plat::qt::QtSession session(tool, argv0);
+  Relay relay(session.Backend(), std::forward<Args>(args)...);
   plat::InstallBackend(&relay);
   taro::Main();
 }

@@ -22,7 +22,7 @@
 #include "game/main_loop.h"
 #include "panels/panels.h"
 #include "platform/backend_relay.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_session.h"
 
 namespace {
 
@@ -142,12 +142,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: screenshot_tour OUT_DIR\n");
     return 2;
   }
-  setenv("QT_QPA_PLATFORM", "xcb", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QApplication app(qtArgc, qtArgv);
-  plat::qt::QtBackend qt;
+  plat::qt::QtSession session("screenshot_tour", argv[0]);
+  plat::qt::QtBackend& qt = session.Backend();
   Tour tour(qt, argv[1]);
   plat::InstallBackend(&tour);
   taro::Main();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/api.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_session.h"
 #include "platform/window.h"
 
 extern "C" void* __libc_malloc(size_t);
@@ -104,11 +104,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   benchmark::Initialize(&argc, argv);
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QApplication app(qtArgc, qtArgv);
-  plat::qt::QtBackend backend;
-  plat::InstallBackend(&backend);
+  plat::qt::QtSession session("window_ops_bench", argv[0]);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,0 +1,27 @@
+#include "platform/qt/qt_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/qt/x11.h"
+
+namespace plat::qt {
+
+QtSession::QtSession(const char* program, char* argv0) : argv_{argv0, nullptr} {
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  std::string why;
+  if (x11::XcbPlatformRequested() && !x11::DisplayReachable(why)) {
+    std::fprintf(stderr, "%s: no display: %s\n", program, why.c_str());
+    std::exit(1);
+  }
+  app_ = std::make_unique<QApplication>(argc_, argv_);
+  backend_ = std::make_unique<QtBackend>();
+  InstallBackend(backend_.get());
+}
+
+QtSession::~QtSession() { InstallBackend(nullptr); }
+
+}  // namespace plat::qt
