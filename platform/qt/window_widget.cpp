@@ -84,6 +84,7 @@ WindowWidget::WindowWidget(Window& owner, const WindowDesign& design,
 }
 
 WindowWidget::~WindowWidget() {
+  x11::Forget(*this);
   if (topSprite_ == this) topSprite_ = nullptr;
 }
 
@@ -134,7 +135,7 @@ void WindowWidget::SetPixelGeometry(const PixelGeometry& g, QPoint origin) {
   geometry_ = r;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
-  if (!(moveOnly && everShown_ && IsSprite() && x11::Move(*this, r.x(), r.y()))) {
+  if (!(moveOnly && everShown_ && IsSprite() && x11::Move(*this, r.x(), r.y(), plain_))) {
     if (design_.kind == WindowKind::kDialog) setFixedSize(r.size());
     setGeometry(r);  // the client area; sprites have no frame
   }

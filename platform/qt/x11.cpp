@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <unordered_set>
 
 // Xlib only for its I/O error hook; included last, its macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -36,6 +37,8 @@ QtMessageHandler g_previousHandler = nullptr;
 xcb_window_t g_ordinaryTop = 0;
 bool g_ordinaryTopKnown = false;
 unsigned long g_restackEpoch = 0;
+// Sprites painted by the server alone, moved with requests of our own (see Move).
+std::unordered_set<xcb_window_t> g_selfMoved;
 
 // How a colour becomes a pixel of the root visual; bits 0: not a true-colour visual.
 struct Channel {
@@ -79,12 +82,25 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   if (g_previousHandler) g_previousHandler(type, context, message);
 }
 
+// The echo of a move of our own of a sprite the server paints by itself. The toolkit
+// answers each with three round trips to the server (coordinates and frame margins) to
+// learn what we already know; only a change of size concerns it. Sprites the toolkit
+// paints keep their echoes: it clips its painting to where it believes they are.
+bool IsEchoOfOwnMove(const xcb_configure_notify_event_t& c) {
+  if (c.event != c.window || !g_selfMoved.contains(c.window)) return false;
+  const QWidget* w = QWidget::find(WId(c.window));
+  return w && w->width() == c.width && w->height() == c.height;
+}
+
 class RootWatch final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const uint8_t kind = e->response_type & 0x7f;
+    if (kind == XCB_CONFIGURE_NOTIFY)
+      return IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
+    if (kind != XCB_PROPERTY_NOTIFY) return false;
     const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
     if (p->window == g_root && p->atom == g_atoms.clientListStacking) {
       g_ordinaryTopKnown = false;
@@ -253,14 +269,17 @@ bool Unmap(QWidget& window) {
   return true;
 }
 
-bool Move(QWidget& window, int x, int y) {
+bool Move(QWidget& window, int x, int y, bool serverPainted) {
   // Under the toolkit's own scaling its coordinates are not the server's.
   if (!g_connection || window.devicePixelRatioF() != 1.0) return false;
   const uint32_t values[] = {uint32_t(x), uint32_t(y)};
-  xcb_configure_window(g_connection, xcb_window_t(window.winId()),
-                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  const auto id = xcb_window_t(window.winId());
+  if (serverPainted) g_selfMoved.insert(id);
+  xcb_configure_window(g_connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
   return true;
 }
+
+void Forget(QWidget& window) { g_selfMoved.erase(xcb_window_t(window.internalWinId())); }
 
 bool StackAbove(QWidget& window, unsigned long sibling) {
   if (!g_connection) return false;

@@ -34,7 +34,11 @@ void SkipTaskbarAndPager(QWidget& window);
 // each with one request and no round trip. All return false off X11.
 bool Map(QWidget& window);
 bool Unmap(QWidget& window);
-bool Move(QWidget& window, int x, int y);
+// `serverPainted`: the window shows only its background, so the toolkit need not hear
+// of the move.
+bool Move(QWidget& window, int x, int y, bool serverPainted);
+// The window is going: its moves are no longer ours.
+void Forget(QWidget& window);
 bool StackAbove(QWidget& window, unsigned long sibling);  // sibling 0: at the bottom
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(QWidget& window, uint32_t color);
