@@ -11,10 +11,7 @@ namespace {
 constexpr int32_t kButtonShape = 12;
 
 void Form1_Load() {
-  plat::Window& button = *Form1;
-  SizeForShape(kButtonShape, button);
-  // Only the clipping is wanted here; the hit-test copy goes at once.
-  if (plat::RegionHandle copy = ShapeWindow(kButtonShape, button)) plat::DeleteObject(copy);
+  SizeAndClip(kButtonShape, *Form1);
 }
 
 // Any button, any shift state, anywhere on the key. The loop takes the request at its next

@@ -28,10 +28,7 @@ constexpr std::array<std::string_view, 6> kRows{{
 constexpr auto kPixels = pixel_art::Decode<6, 6>(kRows, kInks);
 
 void PointLoad() {
-  plat::Window& point = *frmPoint;
-  SizeForShape(11, point);
-  // Only the clipping is wanted here; the hit-test copy is not.
-  if (plat::RegionHandle spare = ShapeWindow(11, point)) plat::DeleteObject(spare);
+  SizeAndClip(11, *frmPoint);
 }
 
 const plat::WindowDesign kPointDesign{

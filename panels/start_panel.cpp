@@ -11,9 +11,7 @@ namespace taro {
 namespace {
 
 void StartLoad() {
-  plat::Window& start = *frmStart;
-  SizeForShape(13, start);
-  if (plat::RegionHandle spare = ShapeWindow(13, start)) plat::DeleteObject(spare);
+  SizeAndClip(13, *frmStart);
 }
 
 void Label1MouseDown(int16_t button, int16_t /*shift*/, float /*x*/, float /*y*/) {

@@ -31,6 +31,9 @@ extern std::array<SpriteSlot, 14> aShapeData;
 void BuildShapeTable();
 void SizeForShape(int32_t shape, plat::Window& window);
 plat::RegionHandle ShapeWindow(int32_t shape, plat::Window& window);
+// SizeForShape, then ShapeWindow, deleting the hit-test copy at once: what a window that
+// only wants its outline (the button, the goal dot, the start panel) does when it loads.
+void SizeAndClip(int32_t shape, plat::Window& window);
 
 // Clips a window to a record; on failure shows `readFailure` or `applyFailure` and ends the
 // program at once. Shared by the sprite and the cap shaping.

@@ -76,4 +76,9 @@ plat::RegionHandle ShapeWindow(int32_t shape, plat::Window& window) {
   return plat::ExtCreateRegion(&kIdentity, RecordBytes(record), record);
 }
 
+void SizeAndClip(int32_t shape, plat::Window& window) {
+  SizeForShape(shape, window);
+  if (plat::RegionHandle copy = ShapeWindow(shape, window)) plat::DeleteObject(copy);
+}
+
 }  // namespace taro
