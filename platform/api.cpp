@@ -1,45 +1,101 @@
 #include "platform/api.h"
 
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/hooks.h"
+#include "platform/rect_region.h"
+#include "platform/window.h"
 
 namespace plat {
+
+struct RegionObject {
+  RectRegion region;
+};
+
 namespace {
+
 Backend* g_backend = nullptr;
-}
+Hooks g_plain;
+Hooks* g_hooks = &g_plain;
+// Regions made and not yet deleted or handed to a window; a handle not in here is stale.
+std::unordered_map<RegionObject*, std::unique_ptr<RegionObject>> g_regions;
+
+RegionObject* Live(RegionHandle h) { return h && g_regions.count(h) ? h : nullptr; }
+
+}  // namespace
 
 Backend& backend() { return *g_backend; }
 void InstallBackend(Backend* b) { g_backend = b; }
 
-float ScreenObject::TwipsPerPixelX() const { return backend().TwipsPerPixelX(); }
-float ScreenObject::TwipsPerPixelY() const { return backend().TwipsPerPixelY(); }
+HookScope::HookScope(Hooks& hooks) : saved_(g_hooks) { g_hooks = &hooks; }
+HookScope::~HookScope() { g_hooks = saved_; }
+
+float ScreenObject::TwipsPerPixelX() const { return backend().Screen().tppX; }
+float ScreenObject::TwipsPerPixelY() const { return backend().Screen().tppY; }
 Twips ScreenObject::Width() const {
-  return Twips(backend().ScreenWidthPx() * double(backend().TwipsPerPixelX()));
+  const ScreenInfo s = backend().Screen();
+  return Twips(s.widthPx / s.k() * double(s.tppX));
 }
 Twips ScreenObject::Height() const {
-  return Twips(backend().ScreenHeightPx() * double(backend().TwipsPerPixelY()));
+  const ScreenInfo s = backend().Screen();
+  return Twips(s.heightPx / s.k() * double(s.tppY));
 }
 
-int32_t GetSystemMetrics(int32_t index) { return backend().SystemMetric(index); }
-uint32_t GetTickCount() { return backend().TickCount(); }
-void Sleep(uint32_t ms) { backend().Sleep(ms); }
-void DoEvents() { backend().Pump(); }
+// A caption and the client area of a full-screen window add up to the work area's height,
+// in logical pixels.
+int32_t GetSystemMetrics(int32_t index) {
+  const ScreenInfo s = backend().Screen();
+  const int32_t k = s.k();
+  switch (index) {
+    case SM_CYCAPTION: return s.captionPx / k;
+    case SM_CYFULLSCREEN: return (s.workArea.bottom - s.workArea.top) / k - s.captionPx / k;
+    default: return 0;
+  }
+}
+
+uint32_t GetTickCount() { return g_hooks->TickCount(backend()); }
+void Sleep(uint32_t ms) { g_hooks->Sleep(backend(), ms); }
+void DoEvents() { g_hooks->Pump(backend()); }
 void MsgBox(std::string_view text) { backend().MessageBox(text, kAppTitle); }
 void End(int code) {
-  backend().EndProcess(code);
-  std::abort();  // a backend must not return from ending the process
+  g_hooks->End(backend(), code);
+  std::abort();  // neither a hook nor a backend returns from ending the process
 }
 
 RegionHandle ExtCreateRegion(const XForm* xform, uint32_t byteCount, const void* data) {
-  return backend().CreateRegion(xform, byteCount, data);
+  std::optional<RectRegion> r = RectRegion::FromRecord(xform, byteCount, data);
+  if (!r || !backend().MayCreateRegion()) return nullptr;
+  auto object = std::make_unique<RegionObject>(RegionObject{std::move(*r)});
+  RegionObject* h = object.get();
+  g_regions.emplace(h, std::move(object));
+  return h;
 }
-int32_t SetWindowRgn(NativeWindow window, RegionHandle region, bool redraw) {
-  return backend().ApplyRegion(window, region, redraw);
+
+// On success the window system owns the region: the handle is spent.
+int32_t SetWindowRgn(WindowHandle window, RegionHandle region, bool) {
+  if (!window || !window->Native()) return 0;
+  if (!region) return window->ApplyOutline(std::nullopt) ? 1 : 0;
+  RegionObject* r = Live(region);
+  if (!r || !window->ApplyOutline(r->region.Rects())) return 0;
+  g_regions.erase(r);
+  return 1;
 }
-bool DeleteObject(RegionHandle region) { return backend().DeleteRegion(region); }
+
+bool DeleteObject(RegionHandle region) { return g_regions.erase(region) == 1; }
+
 bool RectInRegion(RegionHandle region, const Rect* rect) {
-  return region != nullptr && backend().RectInRegion(region, *rect);
+  const RegionObject* r = Live(region);
+  return r && rect && r->region.Intersects(*rect);
 }
+
+const RectRegion* RegionOf(RegionHandle region) {
+  const RegionObject* r = Live(region);
+  return r ? &r->region : nullptr;
+}
+
+size_t LiveRegionCount() { return g_regions.size(); }
 
 }  // namespace plat

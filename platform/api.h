@@ -2,12 +2,15 @@
 // and regions, named as the platform calls they stand for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/types.h"
 
 namespace plat {
+
+class RectRegion;
 
 struct ScreenObject {
   float TwipsPerPixelX() const;
@@ -24,10 +27,14 @@ void DoEvents();
 void MsgBox(std::string_view text);  // OK box captioned with the application's title
 [[noreturn]] void End(int code = 0);
 
+// Regions in logical pixels. A region handed to a window belongs to the window system.
 RegionHandle ExtCreateRegion(const XForm* xform, uint32_t byteCount, const void* data);
-int32_t SetWindowRgn(NativeWindow window, RegionHandle region, bool redraw);
+int32_t SetWindowRgn(WindowHandle window, RegionHandle region, bool redraw);
 bool DeleteObject(RegionHandle region);
 bool RectInRegion(RegionHandle region, const Rect* rect);
+// The rectangles of a live region, or null; regions made and neither deleted nor applied.
+const RectRegion* RegionOf(RegionHandle region);
+size_t LiveRegionCount();
 
 inline constexpr const char* kAppTitle = "よけよけタロウ";
 

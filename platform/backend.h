@@ -1,71 +1,135 @@
-// What a backend of the window layer provides. The front end (window.h, api.h) keeps the
-// twips state and calls these only when something changes on screen, in whole pixels.
+// The seam between the window layer's front end and its backends.
+//
+// Who owns what:
+// - The front end (window.*, api.*) owns every rule that is not drawing: twips to device
+//   pixels and the pixel scale, the geometry of labels, images, buttons and lines, the
+//   text runs, regions and hit tests, input routing (which zone a press reaches, what
+//   makes a click, which buttons count, modality), raising and the stacking bookkeeping.
+// - A backend (headless/, qt/, win32/) only draws, shapes, stacks and reports. It makes a
+//   NativeWindow per window from the design and the front end's Surface, paints from that
+//   Surface, and hands raw input back through the InputSink: a button went down or up at
+//   this device pixel of this native window.
+// A new rule goes into window.cpp or api.cpp and holds on every backend; a new backend
+// implements Backend and NativeWindow, and nothing else.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
 namespace plat {
 
-class Window;
-
+// Device pixels: of the screen for a window's place, of the window for its contents.
 struct PixelGeometry {
   int32_t x, y, width, height;
   friend bool operator==(const PixelGeometry&, const PixelGeometry&) = default;
+};
+
+struct ScreenInfo {
+  int32_t widthPx = 0, heightPx = 0;  // the primary screen, device pixels
+  Rect workArea{};                    // the screen less the taskbars, device pixels
+  int32_t captionPx = 19;             // the height of a window caption
+  float tppX = 15.0f, tppY = 15.0f;   // twips per logical pixel
+  int32_t scale = 1;                  // device pixels per logical pixel, across and down
+  int32_t k() const { return scale > 0 ? scale : 1; }
+};
+
+struct TextRun {
+  int32_t x, y;  // the top-left corner of the text's line
+  std::string text;
+  Color color;
+};
+
+struct LineState {
+  int32_t x1, y1, x2, y2;
+  Color color;
+  int32_t widthPx;
+  bool systemColor;  // drawn in the system's window-text colour instead of `color`
+};
+
+// What a window shows, in device pixels of the window, as the front end keeps it. The
+// native window paints from it and is told when a part of it changes.
+struct Surface {
+  Color backColor;
+  const Picture* picture;
+  std::vector<Rect> labels, images, buttons;  // the design's elements, in design order
+  std::vector<LineState> lines;
+  std::vector<TextRun> texts;  // printed since the last clear, in order
+  int32_t defaultButton = -1;  // the index of the design's default button, or -1
+};
+
+enum class SurfaceChange { kBackColor, kPicture, kTextAdded, kTextsCleared, kLine };
+enum class DialogKey { kEnter, kEscape };
+
+// Raw input, reported by a native window from within event pumping or a modal call. The
+// front end decides what it means; the receiver may be destroyed by what it runs.
+class InputSink {
+ public:
+  // `button` is kLeftButton, kRightButton or kMiddleButton (any other: 0); x, y are
+  // device pixels of the window the window system gave the event to.
+  virtual void ButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
+  // A release goes to the window that took the press. `over`: the pointer is over this
+  // window's own shown pixels, with no other window above them.
+  virtual void ButtonUp(int16_t button, int32_t x, int32_t y, bool over) = 0;
+  virtual void PressLost() = 0;  // something else took the mouse: no click follows
+  virtual void DialogButton(int32_t index) = 0;
+  virtual void DialogKeyPressed(DialogKey key) = 0;
+  virtual void CloseBox() = 0;
+
+ protected:
+  ~InputSink() = default;
+};
+
+// A window as the platform knows it. Made by Backend::CreateWindow, hidden; destroying it
+// closes the window (and ends a RunModal that is running for it).
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual void SetGeometry(const PixelGeometry& geometry) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  // Above every ordinary window and the program's other windows; below what the desktop
+  // keeps above them (docks, taskbars).
+  virtual void Raise() = 0;
+  // True when something that is not the program's may lie above the window since it was
+  // last raised; false when the platform cannot tell.
+  virtual bool Covered() { return false; }
+  // The window shows and takes input only inside `outline` (device pixels of the window);
+  // null: the whole rectangle again. False when the window system refuses it.
+  virtual bool SetOutline(const std::vector<Rect>* outline) = 0;
+  // `index`: the line, for kLine.
+  virtual void Changed(SurfaceChange change, int32_t index = -1) = 0;
+  // Device pixels of text in the window's font.
+  virtual int32_t TextWidth(std::string_view utf8) = 0;
+  virtual int32_t TextHeight() = 0;
+  // Runs the platform's modal loop until this window has been destroyed.
+  virtual void RunModal() = 0;
+  // Shows the items at the mouse pointer; the chosen item's index, or -1.
+  virtual int32_t TrackPopupMenu(const Menu& menu) = 0;
 };
 
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Screen.
-  virtual float TwipsPerPixelX() = 0;
-  virtual float TwipsPerPixelY() = 0;
-  virtual int32_t ScreenWidthPx() = 0;
-  virtual int32_t ScreenHeightPx() = 0;
-  virtual int32_t SystemMetric(int32_t index) = 0;  // SM_CYFULLSCREEN, SM_CYCAPTION
-
-  // Time and the event loop.
+  virtual ScreenInfo Screen() = 0;
   virtual uint32_t TickCount() = 0;
   virtual void Sleep(uint32_t ms) = 0;
   virtual void Pump() = 0;  // handle every pending event, then return
   virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
   [[noreturn]] virtual void EndProcess(int code) = 0;
+  // False when the window system has no room for another region.
+  virtual bool MayCreateRegion() { return true; }
 
-  // Regions, in a window's own pixels.
-  virtual RegionHandle CreateRegion(const XForm* xform, uint32_t byteCount, const void* data) = 0;
-  virtual bool DeleteRegion(RegionHandle region) = 0;
-  virtual bool RectInRegion(RegionHandle region, const Rect& rect) = 0;
-  // Nonzero on success; on success the region belongs to the window system.
-  virtual int32_t ApplyRegion(NativeWindow window, RegionHandle region, bool redraw) = 0;
-
-  // Windows. `owner` receives the events; it outlives the native window.
-  virtual NativeWindow CreateWindow(Window& owner, const WindowDesign& design,
-                                    const PixelGeometry& geometry) = 0;
-  virtual void DestroyWindow(NativeWindow window) = 0;
-  virtual void SetGeometry(NativeWindow window, const PixelGeometry& geometry) = 0;
-  virtual void SetVisible(NativeWindow window, bool visible) = 0;
-  virtual void Raise(NativeWindow window) = 0;
-  virtual void SetBackColor(NativeWindow window, Color color) = 0;
-  virtual void SetPicture(NativeWindow window, const Picture* picture) = 0;
-
-  // The persistent drawing surface: cleared to the background colour, text printed on it
-  // stays until the next clear, also across repaints.
-  virtual void ClearSurface(NativeWindow window) = 0;
-  virtual void DrawText(NativeWindow window, int32_t xPx, int32_t yPx, std::string_view utf8,
-                        Color color) = 0;
-  virtual int32_t TextWidthPx(NativeWindow window, std::string_view utf8) = 0;
-  virtual int32_t TextHeightPx(NativeWindow window) = 0;
-  // Line `index` of the design now runs between these pixel points of the window.
-  virtual void SetLine(NativeWindow window, int32_t index, int32_t x1, int32_t y1, int32_t x2,
-                       int32_t y2) = 0;
-
-  // Modal parts. RunModal returns once the window has been destroyed. TrackPopupMenu
-  // shows the items at the mouse pointer and returns the chosen item's index, or -1.
-  virtual void RunModal(NativeWindow window) = 0;
-  virtual int32_t TrackPopupMenu(NativeWindow owner, const Menu& menu) = 0;
+  // A hidden window of the design, painting from `surface`, reporting to `sink`; both
+  // outlive it. Null when the window system refuses.
+  virtual std::unique_ptr<NativeWindow> CreateWindow(const WindowDesign& design,
+                                                     const Surface& surface,
+                                                     const PixelGeometry& geometry,
+                                                     InputSink& sink) = 0;
 };
 
 // The backend in use; installed once by the entry point (or a test fixture).

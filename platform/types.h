@@ -25,7 +25,8 @@ struct Rect {
 // Opaque handles. A null handle means "none".
 struct RegionObject;
 using RegionHandle = RegionObject*;
-using NativeWindow = void*;
+class Window;
+using WindowHandle = Window*;  // what the platform calls take for a window
 
 // The identity transform handed to region creation.
 struct XForm {

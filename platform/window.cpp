@@ -1,17 +1,44 @@
 #include "platform/window.h"
 
-#include <cmath>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/api.h"
+#include "platform/scale.h"
 
 namespace plat {
 namespace {
 
-// The program's window that was raised last; raising it again changes nothing on screen.
-Window* g_topmost = nullptr;
+// The program's windows that have a native window, in the order they were raised or
+// made: the last one lies above the others.
+std::vector<Window*> g_stack;
 
-int32_t NearestPixel(double twips, double twipsPerPixel) {
-  return int32_t(std::lrint(twips / twipsPerPixel));
+// The press a click may complete: one mouse, so one record for all windows.
+struct Press {
+  Window* window;
+  int32_t label;
+  int16_t button;
+};
+std::optional<Press> g_press;
+
+// The modal dialogs running, innermost last; only the innermost takes input.
+std::vector<Window*> g_modals;
+
+bool Counts(int16_t button) {
+  return button == kLeftButton || button == kRightButton || button == kMiddleButton;
+}
+
+void Unstack(Window* w) {
+  if (auto it = std::find(g_stack.begin(), g_stack.end(), w); it != g_stack.end())
+    g_stack.erase(it);
+}
+
+// The program's top-most shown window, or null.
+const Window* TopShown() {
+  for (auto it = g_stack.rbegin(); it != g_stack.rend(); ++it)
+    if ((*it)->Visible()) return *it;
+  return nullptr;
 }
 
 }  // namespace
@@ -22,8 +49,7 @@ Window::Window(const WindowDesign& design)
       top_(design.top),
       width_(design.width),
       height_(design.height),
-      backColor_(design.backColor),
-      picture_(design.picture) {
+      surface_{.backColor = design.backColor, .picture = design.picture} {
   if (design.centered) {
     left_ = (Screen.Width() - width_) / 2;
     top_ = (Screen.Height() - height_) / 2;
@@ -31,28 +57,37 @@ Window::Window(const WindowDesign& design)
 }
 
 Window::~Window() {
-  if (g_topmost == this) g_topmost = nullptr;
-  if (native_) backend().DestroyWindow(native_);
+  if (g_press && g_press->window == this) g_press.reset();
+  Unstack(this);
+  std::erase(g_modals, this);
+  native_.reset();
 }
 
 void Window::CreateNative() {
-  pixels_ = ComputePixels();
-  native_ = backend().CreateWindow(*this, design_, pixels_);
-  g_topmost = nullptr;  // a new window is made above the others
-}
-
-PixelGeometry Window::ComputePixels() const {
-  Backend& b = backend();
-  const double tx = b.TwipsPerPixelX(), ty = b.TwipsPerPixelY();
-  return {NearestPixel(left_, tx), NearestPixel(top_, ty), NearestPixel(width_, tx),
-          NearestPixel(height_, ty)};
+  const Scale s = Scale::Now();
+  for (const LabelDesign& l : design_.labels)
+    surface_.labels.push_back(s.Element(l.left, l.top, l.width, l.height));
+  for (const ImageDesign& i : design_.images)
+    surface_.images.push_back(s.Element(i.left, i.top, i.width, i.height));
+  for (size_t i = 0; i < design_.buttons.size(); ++i) {
+    const ButtonDesign& b = design_.buttons[i];
+    surface_.buttons.push_back(s.Element(b.left, b.top, b.width, b.height));
+    if (b.isDefault && surface_.defaultButton < 0) surface_.defaultButton = int32_t(i);
+  }
+  for (const LineDesign& l : design_.lines)
+    surface_.lines.push_back({s.X(l.x1), s.Y(l.y1), s.X(l.x2), s.Y(l.y2), l.color,
+                              std::max(1, int32_t(l.widthPx)) * s.k, l.systemTextColor});
+  surface_.texts.reserve(4);
+  pixels_ = s.Box(left_, top_, width_, height_);
+  native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
+  g_stack.push_back(this);  // a new window is made above the others
 }
 
 void Window::SyncGeometry() {
-  const PixelGeometry next = ComputePixels();
+  const PixelGeometry next = Scale::Now().Box(left_, top_, width_, height_);
   if (next == pixels_) return;
   pixels_ = next;
-  backend().SetGeometry(native_, pixels_);
+  native_->SetGeometry(pixels_);
 }
 
 void Window::SetLeft(Twips v) { left_ = v; SyncGeometry(); }
@@ -69,70 +104,147 @@ void Window::Move(Twips left, Twips top) {
 void Window::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  backend().SetVisible(native_, visible);
-  if (!visible && g_topmost == this) g_topmost = nullptr;
+  native_->SetVisible(visible);
 }
 
+// On top of the program's windows and uncovered, a window is where a raise would put it,
+// so the raise sends nothing.
 void Window::Show() {
   SetVisible(true);
-  if (g_topmost == this) return;
-  g_topmost = this;
-  backend().Raise(native_);
+  if (TopShown() == this && !native_->Covered()) return;
+  Raise();
+}
+
+void Window::Raise() {
+  Unstack(this);
+  g_stack.push_back(this);
+  native_->Raise();
 }
 
 void Window::ShowModal() {
+  g_press.reset();
+  g_modals.push_back(this);
   Show();
-  backend().RunModal(native_);  // `this` may be gone when it returns
+  NativeWindow* native = native_.get();
+  native->RunModal();  // `this` is gone when it returns
 }
 
 void Window::SetBackColor(Color c) {
-  if (c == backColor_) return;
-  backColor_ = c;
-  backend().SetBackColor(native_, c);
+  if (c == surface_.backColor) return;
+  surface_.backColor = c;
+  native_->Changed(SurfaceChange::kBackColor);
 }
 
 void Window::SetPicture(const Picture* picture) {
-  if (picture == picture_) return;
-  picture_ = picture;
-  backend().SetPicture(native_, picture);
+  if (picture == surface_.picture) return;
+  surface_.picture = picture;
+  native_->Changed(SurfaceChange::kPicture);
+}
+
+bool Window::ApplyOutline(std::optional<std::vector<Rect>> outline) {
+  if (!outline) {
+    if (!native_->SetOutline(nullptr)) return false;
+    outline_.reset();
+    return true;
+  }
+  const int32_t k = backend().Screen().k();
+  std::vector<Rect> device = *outline;
+  for (Rect& r : device) r = {r.left * k, r.top * k, r.right * k, r.bottom * k};
+  if (!native_->SetOutline(&device)) return false;
+  outline_ = std::move(outline);
+  return true;
 }
 
 void Window::Cls() {
   currentX_ = currentY_ = 0;
-  backend().ClearSurface(native_);
+  surface_.texts.clear();
+  native_->Changed(SurfaceChange::kTextsCleared);
 }
 
 void Window::Print(std::string_view utf8) {
-  Backend& b = backend();
-  b.DrawText(native_, NearestPixel(currentX_, b.TwipsPerPixelX()),
-             NearestPixel(currentY_, b.TwipsPerPixelY()), utf8, foreColor_);
+  const Scale s = Scale::Now();
+  surface_.texts.push_back({s.X(currentX_), s.Y(currentY_), std::string(utf8), foreColor_});
+  native_->Changed(SurfaceChange::kTextAdded);
   currentX_ = 0;
-  currentY_ += Twips(b.TextHeightPx(native_) * double(b.TwipsPerPixelY()));
+  currentY_ += s.TwipsY(native_->TextHeight());
 }
 
 Twips Window::TextWidth(std::string_view utf8) const {
-  Backend& b = backend();
-  return Twips(b.TextWidthPx(native_, utf8) * double(b.TwipsPerPixelX()));
+  return Scale::Now().TwipsX(native_->TextWidth(utf8));
 }
 
 void Window::SetLine(int32_t index, Twips x1, Twips y1, Twips x2, Twips y2) {
-  Backend& b = backend();
-  const double tx = b.TwipsPerPixelX(), ty = b.TwipsPerPixelY();
-  b.SetLine(native_, index, NearestPixel(x1, tx), NearestPixel(y1, ty), NearestPixel(x2, tx),
-            NearestPixel(y2, ty));
+  if (index < 0 || size_t(index) >= surface_.lines.size()) return;
+  const Scale s = Scale::Now();
+  LineState& l = surface_.lines[size_t(index)];
+  const int32_t px1 = s.X(x1), py1 = s.Y(y1), px2 = s.X(x2), py2 = s.Y(y2);
+  if (l.x1 == px1 && l.y1 == py1 && l.x2 == px2 && l.y2 == py2) return;
+  l.x1 = px1, l.y1 = py1, l.x2 = px2, l.y2 = py2;
+  native_->Changed(SurfaceChange::kLine, index);
 }
 
 void Window::PopupMenu(const Menu& menu) {
-  const int32_t chosen = backend().TrackPopupMenu(native_, menu);
+  g_press.reset();  // the menu takes the mouse
+  const int32_t chosen = native_->TrackPopupMenu(menu);
   if (chosen < 0 || size_t(chosen) >= menu.items.size()) return;
   if (ClickHandler click = menu.items[size_t(chosen)].click) click();
 }
 
+int32_t Window::LabelAt(int32_t x, int32_t y) const {
+  const auto& labels = surface_.labels;
+  for (size_t i = labels.size(); i-- > 0;) {
+    const Rect& r = labels[i];
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return int32_t(i);
+  }
+  return -1;
+}
+
+// ---- Input.
+
+bool Window::TakesInput() const {
+  return design_.enabled && design_.kind != WindowKind::kHidden &&
+         (g_modals.empty() || g_modals.back() == this);
+}
+
+void Window::ButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) {
+  if (!Counts(button) || !TakesInput()) return;
+  const int32_t label = LabelAt(x, y);
+  g_press = Press{this, label, button};
+  const Scale s = Scale::Now();
+  DeliverMouseDown(label, button, shift, s.Logical(x), s.Logical(y));  // may destroy this
+}
+
+// A click is a left press and its release on the same zone of the same window. The
+// release of another button than the one pressed leaves the press as it is.
+void Window::ButtonUp(int16_t button, int32_t x, int32_t y, bool over) {
+  if (!g_press || g_press->button != button) return;
+  const Press press = *g_press;
+  g_press.reset();
+  if (button != kLeftButton || press.window != this || !over || !TakesInput()) return;
+  if (LabelAt(x, y) != press.label) return;
+  DeliverClick(press.label);
+}
+
+void Window::PressLost() { g_press.reset(); }
+
+void Window::DialogButton(int32_t index) {
+  if (index >= 0 && size_t(index) < design_.buttons.size() && TakesInput())
+    DeliverButtonClick(index);
+}
+
+// Enter presses the default button; there is no cancel button for Escape.
+void Window::DialogKeyPressed(DialogKey key) {
+  if (key == DialogKey::kEnter && surface_.defaultButton >= 0) DialogButton(surface_.defaultButton);
+}
+
+void Window::CloseBox() {
+  if (TakesInput()) DeliverCloseBox();
+}
+
 void Window::DeliverMouseDown(int32_t label, int16_t button, int16_t shift, int32_t xPx,
                               int32_t yPx) {
-  Backend& b = backend();
-  const float x = float(xPx * double(b.TwipsPerPixelX()));
-  const float y = float(yPx * double(b.TwipsPerPixelY()));
+  const Scale s = Scale::Now();
+  const float x = float(xPx * s.tppX), y = float(yPx * s.tppY);
   MouseDownHandler h = label < 0 ? design_.mouseDown : design_.labels[size_t(label)].mouseDown;
   if (h) h(button, shift, x, y);
 }

@@ -1,18 +1,20 @@
 // A window of the program as the game core sees it: places and sizes in single-precision
 // twips, kept exactly as last set and reported back unchanged, shown at the nearest pixel.
-// Only changes that alter what is on screen reach the backend.
+// Only changes that alter what is on screen reach the native window.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/types.h"
 
 namespace plat {
 
-class Window {
+class Window : public InputSink {
  public:
   explicit Window(const WindowDesign& design);
   virtual ~Window();
@@ -34,16 +36,18 @@ class Window {
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
-  void Show();       // visible and raised above the program's other windows
+  // Visible and raised above the other ordinary windows: raised again whenever it is not
+  // on top of the program's windows or something else may cover it.
+  void Show();
   void ShowModal();  // returns when the window has been unloaded
 
-  Color BackColor() const { return backColor_; }
+  Color BackColor() const { return surface_.backColor; }
   void SetBackColor(Color c);
-  const Picture* GetPicture() const { return picture_; }
+  const Picture* GetPicture() const { return surface_.picture; }
   void SetPicture(const Picture* picture);
   bool Enabled() const { return design_.enabled; }
 
-  NativeWindow hWnd() const { return native_; }
+  WindowHandle hWnd() { return this; }
 
   // Text on the persistent surface, in the window's font.
   void Cls();
@@ -62,30 +66,49 @@ class Window {
   // handler has run.
   void PopupMenu(const Menu& menu);
 
-  // Called by the backend from within event pumping. `label` is an index into the
-  // design's labels, or -1 for the window itself; x, y are pixels of the window.
+  // The design's handlers, as input reaches them. `label` is an index into the design's
+  // labels, or -1 for the window itself; x, y are logical pixels of the window.
   void DeliverMouseDown(int32_t label, int16_t button, int16_t shift, int32_t xPx, int32_t yPx);
   void DeliverClick(int32_t label);
   void DeliverButtonClick(int32_t button);
   void DeliverCloseBox();
 
-  // The pixel geometry as last sent to the backend.
+  // The label that holds this device pixel of the window (the last-declared on top), or -1.
+  int32_t LabelAt(int32_t x, int32_t y) const;
+
+  // The outline as last applied, in logical pixels of the window; null: none.
+  const std::vector<Rect>* Outline() const { return outline_ ? &*outline_ : nullptr; }
+  // Applies an outline in logical pixels; false when the window system refuses it.
+  bool ApplyOutline(std::optional<std::vector<Rect>> outline);
+
+  // The device-pixel geometry as last sent, what the window shows and its native window.
   const PixelGeometry& Pixels() const { return pixels_; }
+  const Surface& GetSurface() const { return surface_; }
+  NativeWindow* Native() const { return native_.get(); }
 
   // Made by Form; not for the Parts.
   void CreateNative();
 
  private:
+  // InputSink: raw input from the native window.
+  void ButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) override;
+  void ButtonUp(int16_t button, int32_t x, int32_t y, bool over) override;
+  void PressLost() override;
+  void DialogButton(int32_t index) override;
+  void DialogKeyPressed(DialogKey key) override;
+  void CloseBox() override;
+
+  bool TakesInput() const;
   void SyncGeometry();
-  PixelGeometry ComputePixels() const;
+  void Raise();
 
   const WindowDesign& design_;
-  NativeWindow native_ = nullptr;
+  std::unique_ptr<NativeWindow> native_;
   Twips left_, top_, width_, height_;
   PixelGeometry pixels_{};
   bool visible_ = false;
-  Color backColor_;
-  const Picture* picture_;
+  Surface surface_;
+  std::optional<std::vector<Rect>> outline_;
   Twips currentX_ = 0, currentY_ = 0;
   Color foreColor_ = 0;
 };

@@ -1,18 +1,10 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace plat::headless {
 namespace {
-
-uint64_t IdOf(NativeWindow w) { return uint64_t(reinterpret_cast<uintptr_t>(w)); }
-NativeWindow WindowOf(uint64_t id) { return reinterpret_cast<NativeWindow>(uintptr_t(id)); }
-
-int32_t NearestPixel(double twips, double twipsPerPixel) {
-  return int32_t(std::lrint(twips / twipsPerPixel));
-}
 
 bool TakesInput(const WindowState& s) {
   return s.visible && s.design->enabled &&
@@ -25,17 +17,91 @@ bool Holds(const PixelGeometry& g, int32_t x, int32_t y) {
 
 }  // namespace
 
+// A window of the virtual desktop: its state lives in the backend, so tests can read it
+// after the window is gone from the front end's view.
+class HeadlessBackend::Native final : public NativeWindow {
+ public:
+  Native(HeadlessBackend& b, uint64_t id) : b_(b), id_(id) {}
+  ~Native() override {
+    b_.Note("destroy", id_);
+    if (b_.grab_ == id_) b_.grab_ = 0;
+    b_.windows_.erase(id_);
+  }
+
+  void SetGeometry(const PixelGeometry& g) override {
+    S().geometry = g;
+    b_.Note("geometry", id_, {g.x, g.y, g.width, g.height});
+  }
+  void SetVisible(bool visible) override {
+    S().visible = visible;
+    b_.Note("visible", id_, {visible});
+  }
+  void Raise() override {
+    S().z = b_.nextZ_++;
+    b_.Note("raise", id_);
+  }
+  bool SetOutline(const std::vector<Rect>* outline) override {
+    if (b_.failApply_) {
+      b_.failApply_ = false;
+      return false;
+    }
+    WindowState& s = S();
+    if (outline)
+      s.region.emplace(*outline);
+    else
+      s.region.reset();  // the whole rectangle again
+    ++s.outlineChanges;
+    b_.Note("region", id_, {s.region ? int64_t(s.region->Rects().size()) : 0});
+    return true;
+  }
+  void Changed(SurfaceChange change, int32_t index) override {
+    const Surface& f = *S().surface;
+    switch (change) {
+      case SurfaceChange::kBackColor: b_.Note("backcolor", id_, {f.backColor}); break;
+      case SurfaceChange::kPicture:
+        b_.Note("picture", id_, {f.picture ? f.picture->width : 0, f.picture ? f.picture->height : 0});
+        break;
+      case SurfaceChange::kTextsCleared: b_.Note("clear", id_); break;
+      case SurfaceChange::kTextAdded: {
+        const TextRun& t = f.texts.back();
+        b_.Note("text", id_, {t.x, t.y});
+        if (b_.logging) b_.log.back().append(" ").append(t.text);
+        break;
+      }
+      case SurfaceChange::kLine: {
+        const LineState& l = f.lines[size_t(index)];
+        b_.Note("line", id_, {index, l.x1, l.y1, l.x2, l.y2});
+        break;
+      }
+    }
+  }
+  int32_t TextWidth(std::string_view utf8) override { return MeasureText(utf8) * b_.config_.scale; }
+  int32_t TextHeight() override { return 12 * b_.config_.scale; }
+  void RunModal() override { b_.RunModal(id_); }
+  int32_t TrackPopupMenu(const Menu&) override { return b_.TrackPopupMenu(); }
+
+ private:
+  WindowState& S() { return b_.windows_.at(id_); }
+
+  HeadlessBackend& b_;
+  uint64_t id_;
+};
+
 HeadlessBackend::HeadlessBackend(ScreenConfig config) : config_(config) {}
 HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::Configure(const ScreenConfig& config) { config_ = config; }
 
-int32_t HeadlessBackend::SystemMetric(int32_t index) {
-  switch (index) {
-    case SM_CYCAPTION: return config_.captionPx;
-    case SM_CYFULLSCREEN: return config_.workAreaHeightPx - config_.captionPx;
-    default: return 0;
-  }
+ScreenInfo HeadlessBackend::Screen() {
+  const int32_t k = std::max(config_.scale, 1);
+  return {.widthPx = config_.widthPx * k,
+          .heightPx = config_.heightPx * k,
+          .workArea = {0, config_.workAreaTopPx * k, config_.widthPx * k,
+                       (config_.workAreaTopPx + config_.workAreaHeightPx) * k},
+          .captionPx = config_.captionPx * k,
+          .tppX = config_.tppX,
+          .tppY = config_.tppY,
+          .scale = k};
 }
 
 // ---- Clock and pumping.
@@ -76,12 +142,13 @@ void HeadlessBackend::InjectClick(int32_t x, int32_t y, int16_t button) {
 }
 
 const WindowState* HeadlessBackend::HitTest(int32_t x, int32_t y, int32_t* label) const {
-  const uint64_t id = TargetAt(x, y, label);
-  return id ? &windows_.at(id) : nullptr;
+  const uint64_t id = TargetAt(x, y);
+  const WindowState* s = id ? &windows_.at(id) : nullptr;
+  if (label) *label = s ? s->owner->LabelAt(x - s->geometry.x, y - s->geometry.y) : -1;
+  return s;
 }
 
-uint64_t HeadlessBackend::TargetAt(int32_t x, int32_t y, int32_t* label) const {
-  if (label) *label = -1;
+uint64_t HeadlessBackend::TargetAt(int32_t x, int32_t y) const {
   const WindowState* top = nullptr;
   uint64_t topId = 0;
   for (const auto& [id, s] : windows_) {
@@ -90,84 +157,52 @@ uint64_t HeadlessBackend::TargetAt(int32_t x, int32_t y, int32_t* label) const {
     top = &s;
     topId = id;
   }
-  if (!top || !label) return topId;
-  const double tx = config_.tppX, ty = config_.tppY;
-  const int32_t lx = x - top->geometry.x, ly = y - top->geometry.y;
-  const auto& labels = top->design->labels;
-  for (size_t i = labels.size(); i-- > 0;) {  // the last-declared label lies on top
-    const LabelDesign& l = labels[i];
-    const int32_t left = NearestPixel(l.left, tx), upper = NearestPixel(l.top, ty);
-    if (lx >= left && lx < left + NearestPixel(l.width, tx) && ly >= upper &&
-        ly < upper + NearestPixel(l.height, ty)) {
-      *label = int32_t(i);
-      break;
-    }
-  }
   return topId;
 }
 
+// As a window system does: a press goes to the window under the pointer, which takes the
+// mouse until the release.
 void HeadlessBackend::Deliver(const Input& in) {
-  int32_t label = -1;
-  uint64_t id = TargetAt(in.x, in.y, &label);
-  if (modalId_ != 0 && id != modalId_) id = 0;  // a modal dialog takes all input
+  const uint64_t under = TargetAt(in.x, in.y);
   if (in.kind == Input::kPress) {
-    pressTarget_.reset();
-    if (id == 0) return;
-    // Only the left button makes a click, as on the desktop backends.
-    if (in.button == kLeftButton) pressTarget_ = std::make_pair(id, label);
-    const WindowState& s = windows_.at(id);
-    // The handler may destroy the window: nothing of it is touched afterwards.
-    s.owner->DeliverMouseDown(label, in.button, in.shift, in.x - s.geometry.x,
-                              in.y - s.geometry.y);
+    grab_ = under;
+    if (under == 0) return;
+    const WindowState& s = windows_.at(under);
+    s.sink->ButtonDown(in.button, in.shift, in.x - s.geometry.x, in.y - s.geometry.y);
     return;
   }
-  const bool completes =
-      id != 0 && in.button == kLeftButton && pressTarget_ == std::make_pair(id, label);
-  pressTarget_.reset();
-  if (completes) windows_.at(id).owner->DeliverClick(label);
+  const uint64_t to = grab_;
+  grab_ = 0;
+  if (to == 0) return;
+  const WindowState& s = windows_.at(to);
+  s.sink->ButtonUp(in.button, in.x - s.geometry.x, in.y - s.geometry.y, under == to);
 }
 
 // ---- Modal parts.
 
-void HeadlessBackend::RunModal(NativeWindow window) {
+void HeadlessBackend::RunModal(uint64_t id) {
   ++modalsRun_;
-  const uint64_t id = IdOf(window);
-  // Restores the outer dialog also when a handler ends the program by throwing.
-  struct ModalScope {
-    uint64_t& slot;
-    uint64_t saved;
-    ~ModalScope() { slot = saved; }
-  } scope{modalId_, modalId_};
-  modalId_ = id;
   while (windows_.count(id)) {  // onModal does not run for a dialog already closed
     if (onModal) onModal();
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
-    Window* owner = it->second.owner;
+    InputSink& sink = *it->second.sink;
     if (dialogActions_.empty()) {
-      owner->DeliverCloseBox();
+      sink.CloseBox();
       if (dialogActions_.empty()) return;  // closed or not, never hang
       continue;
     }
     const DialogAction a = dialogActions_.front();
     dialogActions_.erase(dialogActions_.begin());
     switch (a) {
-      case DialogAction::kEnter: {
-        const auto& buttons = it->second.design->buttons;
-        for (size_t i = 0; i < buttons.size(); ++i)
-          if (buttons[i].isDefault) {
-            owner->DeliverButtonClick(int32_t(i));
-            break;
-          }
-        break;
-      }
-      case DialogAction::kEscape: break;  // no cancel button
-      case DialogAction::kCloseBox: owner->DeliverCloseBox(); break;
+      case DialogAction::kEnter: sink.DialogKeyPressed(DialogKey::kEnter); break;
+      case DialogAction::kEscape: sink.DialogKeyPressed(DialogKey::kEscape); break;
+      case DialogAction::kCloseBox: sink.CloseBox(); break;
     }
   }
 }
 
-int32_t HeadlessBackend::TrackPopupMenu(NativeWindow, const Menu&) {
+int32_t HeadlessBackend::TrackPopupMenu() {
   ++menusOpened_;
   if (menuChoices_.empty()) return -1;
   const int32_t choice = menuChoices_.front();
@@ -175,139 +210,23 @@ int32_t HeadlessBackend::TrackPopupMenu(NativeWindow, const Menu&) {
   return choice;
 }
 
-// ---- Regions.
-
-RegionHandle HeadlessBackend::CreateRegion(const XForm* xform, uint32_t byteCount,
-                                           const void* data) {
-  if (failCreate_) {
-    failCreate_ = false;
-    return nullptr;
-  }
-  std::optional<RectRegion> r = RectRegion::FromRecord(xform, byteCount, data);
-  if (!r) return nullptr;
-  auto* h = reinterpret_cast<RegionHandle>(uintptr_t(nextId_++));
-  regions_.emplace(h, std::move(*r));
-  return h;
-}
-
-bool HeadlessBackend::DeleteRegion(RegionHandle region) { return regions_.erase(region) == 1; }
-
-bool HeadlessBackend::RectInRegion(RegionHandle region, const Rect& rect) {
-  const RectRegion* r = Region(region);
-  return r && r->Intersects(rect);
-}
-
-int32_t HeadlessBackend::ApplyRegion(NativeWindow window, RegionHandle region, bool) {
-  if (failApply_) {
-    failApply_ = false;
-    return 0;
-  }
-  WindowState* s = Mutable(window);
-  if (!s) return 0;
-  if (region == nullptr) {
-    s->region.reset();  // no region: the whole rectangle again
-  } else {
-    auto it = regions_.find(region);
-    if (it == regions_.end()) return 0;
-    s->region = std::move(it->second);
-    regions_.erase(it);  // the window system owns it now
-  }
-  ++s->outlineChanges;
-  Note("region", window, {s->region ? int64_t(s->region->Rects().size()) : 0});
-  return 1;
-}
-
-const RectRegion* HeadlessBackend::Region(RegionHandle h) const {
-  auto it = regions_.find(h);
-  return it == regions_.end() ? nullptr : &it->second;
+bool HeadlessBackend::MayCreateRegion() {
+  if (!failCreate_) return true;
+  failCreate_ = false;
+  return false;
 }
 
 // ---- Windows.
 
-NativeWindow HeadlessBackend::CreateWindow(Window& owner, const WindowDesign& design,
-                                           const PixelGeometry& geometry) {
+std::unique_ptr<NativeWindow> HeadlessBackend::CreateWindow(const WindowDesign& design,
+                                                            const Surface& surface,
+                                                            const PixelGeometry& geometry,
+                                                            InputSink& sink) {
   const uint64_t id = nextId_++;
-  WindowState s{.owner = &owner, .design = &design, .geometry = geometry,
-                .backColor = design.backColor, .picture = design.picture, .region = {},
-                .texts = {}, .lines = {}, .z = nextZ_++};
-  s.lines.reserve(design.lines.size());
-  for (const LineDesign& l : design.lines)
-    s.lines.push_back({NearestPixel(l.x1, config_.tppX), NearestPixel(l.y1, config_.tppY),
-                       NearestPixel(l.x2, config_.tppX), NearestPixel(l.y2, config_.tppY),
-                       l.systemTextColor ? Color(0) : l.color, l.widthPx});
-  windows_.emplace(id, std::move(s));
-  return WindowOf(id);
-}
-
-void HeadlessBackend::DestroyWindow(NativeWindow window) {
-  if (State(window)) Note("destroy", window);
-  windows_.erase(IdOf(window));
-}
-
-void HeadlessBackend::SetGeometry(NativeWindow window, const PixelGeometry& g) {
-  if (WindowState* s = Mutable(window)) {
-    s->geometry = g;
-    Note("geometry", window, {g.x, g.y, g.width, g.height});
-  }
-}
-
-void HeadlessBackend::SetVisible(NativeWindow window, bool visible) {
-  if (WindowState* s = Mutable(window)) {
-    s->visible = visible;
-    Note("visible", window, {visible});
-  }
-}
-
-void HeadlessBackend::Raise(NativeWindow window) {
-  if (WindowState* s = Mutable(window)) {
-    s->z = nextZ_++;
-    Note("raise", window);
-  }
-}
-
-void HeadlessBackend::SetBackColor(NativeWindow window, Color color) {
-  if (WindowState* s = Mutable(window)) {
-    s->backColor = color;
-    Note("backcolor", window, {color});
-  }
-}
-
-void HeadlessBackend::SetPicture(NativeWindow window, const Picture* picture) {
-  if (WindowState* s = Mutable(window)) {
-    s->picture = picture;
-    Note("picture", window, {picture ? picture->width : 0, picture ? picture->height : 0});
-  }
-}
-
-void HeadlessBackend::ClearSurface(NativeWindow window) {
-  if (WindowState* s = Mutable(window)) {
-    s->texts.clear();
-    Note("clear", window);
-  }
-}
-
-void HeadlessBackend::DrawText(NativeWindow window, int32_t xPx, int32_t yPx,
-                               std::string_view utf8, Color color) {
-  if (WindowState* s = Mutable(window)) {
-    s->texts.push_back({xPx, yPx, std::string(utf8), color, MeasureText(utf8)});
-    Note("text", window, {xPx, yPx});
-    if (logging) log.back().append(" ").append(utf8);
-  }
-}
-
-int32_t HeadlessBackend::TextWidthPx(NativeWindow, std::string_view utf8) {
-  return MeasureText(utf8);
-}
-
-int32_t HeadlessBackend::TextHeightPx(NativeWindow) { return 12; }
-
-void HeadlessBackend::SetLine(NativeWindow window, int32_t index, int32_t x1, int32_t y1,
-                              int32_t x2, int32_t y2) {
-  WindowState* s = Mutable(window);
-  if (!s || index < 0 || size_t(index) >= s->lines.size()) return;
-  LineState& l = s->lines[size_t(index)];
-  l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
-  Note("line", window, {index, x1, y1, x2, y2});
+  windows_.emplace(id, WindowState{.owner = static_cast<Window*>(&sink), .design = &design,
+                                   .surface = &surface, .sink = &sink, .geometry = geometry,
+                                   .region = {}, .z = nextZ_++});
+  return std::make_unique<Native>(*this, id);
 }
 
 int32_t HeadlessBackend::MeasureText(std::string_view utf8) {
@@ -334,15 +253,18 @@ int32_t HeadlessBackend::MeasureText(std::string_view utf8) {
 
 // ---- Reading the windows.
 
-const WindowState* HeadlessBackend::State(const Window& w) const { return State(w.hWnd()); }
-
-const WindowState* HeadlessBackend::State(NativeWindow w) const {
-  auto it = windows_.find(IdOf(w));
-  return it == windows_.end() ? nullptr : &it->second;
+const WindowState* HeadlessBackend::State(const Window& w) const {
+  return State(w.Native());
 }
 
-WindowState* HeadlessBackend::Mutable(NativeWindow w) {
-  auto it = windows_.find(IdOf(w));
+const WindowState* HeadlessBackend::State(const NativeWindow* w) const {
+  for (const auto& [id, s] : windows_)
+    if (s.owner->Native() == w && w) return &s;
+  return nullptr;
+}
+
+WindowState* HeadlessBackend::Mutable(uint64_t id) {
+  auto it = windows_.find(id);
   return it == windows_.end() ? nullptr : &it->second;
 }
 
@@ -354,10 +276,10 @@ std::vector<const WindowState*> HeadlessBackend::Windows() const {
   return out;
 }
 
-void HeadlessBackend::Note(const char* what, NativeWindow w, std::initializer_list<int64_t> args) {
+void HeadlessBackend::Note(const char* what, uint64_t id, std::initializer_list<int64_t> args) {
   ++screenCalls_;
   if (!logging) return;
-  const WindowState* s = State(w);
+  const WindowState* s = Mutable(id);
   std::string line = what;
   line.append(" ").append(s && s->design->name ? s->design->name : "?");
   for (int64_t a : args) line.append(" ").append(std::to_string(a));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/api.h"
 #include "platform/backend.h"
 #include "platform/rect_region.h"
 #include "platform/window.h"
@@ -21,9 +22,11 @@ struct ScreenConfig {
   int32_t heightPx = 768;
   float tppX = 15.0f;
   float tppY = 15.0f;
-  int32_t workAreaHeightPx = 738;  // the floor line, from the top of the screen
+  int32_t workAreaTopPx = 0;
+  int32_t workAreaHeightPx = 738;  // the work area's height; the floor line, with it at the top
   int32_t captionPx = 19;          // SM_CYCAPTION; SM_CYFULLSCREEN is the work area less it
   int32_t taskbarTopPx = -1;       // where the render draws the taskbar; -1: at the work area's end
+  int32_t scale = 1;               // device pixels per logical pixel; the sizes above are logical
 };
 
 // Thrown by EndProcess, so a test can see the program end without the process ending.
@@ -31,31 +34,16 @@ struct ProcessEnded {
   int code;
 };
 
-struct TextRun {
-  int32_t x, y;  // pixels of the window
-  std::string text;
-  Color color;
-  int32_t widthPx;
-};
-
-struct LineState {
-  int32_t x1, y1, x2, y2;
-  Color color;
-  int32_t widthPx;
-};
-
 struct WindowState {
   Window* owner;
   const WindowDesign* design;
+  const Surface* surface;            // what the window shows, as the front end keeps it
+  InputSink* sink;
   PixelGeometry geometry;
   bool visible = false;
-  Color backColor;
-  const Picture* picture;
   std::optional<RectRegion> region;  // the applied outline; none = the whole rectangle
-  std::vector<TextRun> texts;        // what Print drew since the last clear
-  std::vector<LineState> lines;      // the design's line elements, as last set
   uint64_t z = 0;                    // stacking order: larger is above
-  uint64_t outlineChanges = 0;       // how often a region was applied
+  uint64_t outlineChanges = 0;       // how often an outline was applied
 };
 
 struct Image {
@@ -85,11 +73,12 @@ class HeadlessBackend final : public Backend {
   std::function<void()> onPump;
 
   // Input, delivered at the next pump to the top-most visible, enabled window whose
-  // outline holds the pixel; within it to the last-declared label that holds it.
+  // outline holds the pixel; a release goes to the window that took the press.
   void InjectPress(int32_t x, int32_t y, int16_t button = kLeftButton, int16_t shift = 0);
   void InjectRelease(int32_t x, int32_t y, int16_t button = kLeftButton);
   void InjectClick(int32_t x, int32_t y, int16_t button = kLeftButton);  // press, then release
-  // The window and label a press at this pixel would reach (label -1: the window itself).
+  // The window and label a press at this pixel would reach (label -1: the window itself
+  // or no label).
   const WindowState* HitTest(int32_t x, int32_t y, int32_t* label = nullptr) const;
 
   // Modal parts. A pop-up takes the next queued choice (an item index, -1 dismisses);
@@ -113,11 +102,11 @@ class HeadlessBackend final : public Backend {
 
   // Reading the windows.
   const WindowState* State(const Window& w) const;
-  const WindowState* State(NativeWindow w) const;
+  const WindowState* State(const NativeWindow* w) const;
   std::vector<const WindowState*> Windows() const;  // live ones, bottom to top
   size_t LiveWindowCount() const { return windows_.size(); }
-  size_t LiveRegionCount() const { return regions_.size(); }  // made and not yet deleted or owned
-  const RectRegion* Region(RegionHandle h) const;
+  size_t LiveRegionCount() const { return plat::LiveRegionCount(); }
+  const RectRegion* Region(RegionHandle h) const { return plat::RegionOf(h); }
   // Every call that would reach a window system (geometry, visibility, raise, colour,
   // picture, outline, clear, text, line), counted; tests use it to see that no-op changes
   // send nothing.
@@ -131,68 +120,48 @@ class HeadlessBackend final : public Backend {
   Image Render() const;
 
   // Backend.
-  float TwipsPerPixelX() override { return config_.tppX; }
-  float TwipsPerPixelY() override { return config_.tppY; }
-  int32_t ScreenWidthPx() override { return config_.widthPx; }
-  int32_t ScreenHeightPx() override { return config_.heightPx; }
-  int32_t SystemMetric(int32_t index) override;
+  ScreenInfo Screen() override;
   uint32_t TickCount() override { return now_; }
   void Sleep(uint32_t ms) override;
   void Pump() override;
   void MessageBox(std::string_view text, std::string_view caption) override;
   [[noreturn]] void EndProcess(int code) override;
-  RegionHandle CreateRegion(const XForm* xform, uint32_t byteCount, const void* data) override;
-  bool DeleteRegion(RegionHandle region) override;
-  bool RectInRegion(RegionHandle region, const Rect& rect) override;
-  int32_t ApplyRegion(NativeWindow window, RegionHandle region, bool redraw) override;
-  NativeWindow CreateWindow(Window& owner, const WindowDesign& design,
-                            const PixelGeometry& geometry) override;
-  void DestroyWindow(NativeWindow window) override;
-  void SetGeometry(NativeWindow window, const PixelGeometry& geometry) override;
-  void SetVisible(NativeWindow window, bool visible) override;
-  void Raise(NativeWindow window) override;
-  void SetBackColor(NativeWindow window, Color color) override;
-  void SetPicture(NativeWindow window, const Picture* picture) override;
-  void ClearSurface(NativeWindow window) override;
-  void DrawText(NativeWindow window, int32_t xPx, int32_t yPx, std::string_view utf8,
-                Color color) override;
-  int32_t TextWidthPx(NativeWindow window, std::string_view utf8) override;
-  int32_t TextHeightPx(NativeWindow window) override;
-  void SetLine(NativeWindow window, int32_t index, int32_t x1, int32_t y1, int32_t x2,
-               int32_t y2) override;
-  void RunModal(NativeWindow window) override;
-  int32_t TrackPopupMenu(NativeWindow owner, const Menu& menu) override;
+  bool MayCreateRegion() override;
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowDesign& design, const Surface& surface,
+                                             const PixelGeometry& geometry,
+                                             InputSink& sink) override;
 
   // The fixed text metric of this backend: 6 pixels per ASCII character, 12 for any other
   // character, 12 pixels a line.
   static int32_t MeasureText(std::string_view utf8);
 
  private:
+  class Native;
+  friend class Native;
   struct Input {
     enum Kind { kPress, kRelease } kind;
     int32_t x, y;
     int16_t button, shift;
   };
-  WindowState* Mutable(NativeWindow w);
-  uint64_t TargetAt(int32_t x, int32_t y, int32_t* label) const;  // 0: nothing there
+  WindowState* Mutable(uint64_t id);
+  uint64_t TargetAt(int32_t x, int32_t y) const;  // 0: nothing there
   void Deliver(const Input& in);
-  void Note(const char* what, NativeWindow w, std::initializer_list<int64_t> args = {});
+  void Note(const char* what, uint64_t id, std::initializer_list<int64_t> args = {});
+  void RunModal(uint64_t id);
+  int32_t TrackPopupMenu();
 
   ScreenConfig config_;
   uint32_t now_ = 0;
   std::vector<uint32_t> sleeps_;
   uint64_t pumps_ = 0, menusOpened_ = 0, modalsRun_ = 0, screenCalls_ = 0, nextZ_ = 1;
   uint64_t nextId_ = 1;
-  std::map<uint64_t, WindowState> windows_;  // by id; NativeWindow holds the id
-  std::map<RegionObject*, RectRegion> regions_;
+  std::map<uint64_t, WindowState> windows_;  // by id
   std::vector<Input> pending_;
   std::vector<int32_t> menuChoices_;
   std::vector<DialogAction> dialogActions_;
   std::vector<MessageBoxShown> messageBoxes_;
-  // The press a click is completed by: where it went.
-  std::optional<std::pair<uint64_t, int32_t>> pressTarget_;
+  uint64_t grab_ = 0;  // the window that took the last press; its release goes there
   bool failCreate_ = false, failApply_ = false;
-  uint64_t modalId_ = 0;  // the dialog RunModal is running; it alone takes input
 };
 
 }  // namespace plat::headless

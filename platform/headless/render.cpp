@@ -18,11 +18,11 @@ class WindowPainter {
 
   void Fill() {
     const PixelGeometry& g = s_.geometry;
-    const Picture* pic = s_.picture;
+    const Picture* pic = s_.surface->picture;
     for (int32_t y = 0; y < g.height; ++y)
       for (int32_t x = 0; x < g.width; ++x) {
         const bool covered = pic && x < pic->width && y < pic->height;
-        Put(x, y, covered ? pic->At(x, y) : s_.backColor);
+        Put(x, y, covered ? pic->At(x, y) : s_.surface->backColor);
       }
   }
 
@@ -32,7 +32,7 @@ class WindowPainter {
     const int32_t sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
     int32_t err = dx + dy;
     for (;;) {
-      Put(x, y, l.color);
+      Put(x, y, l.systemColor ? Color(0) : l.color);
       if (x == l.x2 && y == l.y2) break;
       const int32_t e2 = 2 * err;
       if (e2 >= dy) err += dy, x += sx;
@@ -80,8 +80,8 @@ Image HeadlessBackend::Render() const {
     if (!s->visible || s->design->kind == WindowKind::kHidden) continue;
     WindowPainter painter(image, *s);
     painter.Fill();
-    for (const LineState& l : s->lines) painter.Line(l);
-    for (const TextRun& t : s->texts) painter.Text(t);
+    for (const LineState& l : s->surface->lines) painter.Line(l);
+    for (const TextRun& t : s->surface->texts) painter.Text(t);
   }
   // The taskbar stays above ordinary windows, so it covers whatever reaches below the floor.
   const int32_t top = config_.taskbarTopPx >= 0 ? config_.taskbarTopPx : config_.workAreaHeightPx;

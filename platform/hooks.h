@@ -1,0 +1,33 @@
+// Hooks of the front end through which tools and tests watch or steer a running game (time
+// the loop, play it, step its clock) without a line of the game knowing. Each hook is
+// given the backend and does what the platform call would, or more.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+
+namespace plat {
+
+class Hooks {
+ public:
+  virtual ~Hooks() = default;
+  virtual uint32_t TickCount(Backend& b) { return b.TickCount(); }
+  virtual void Sleep(Backend& b, uint32_t ms) { b.Sleep(ms); }
+  virtual void Pump(Backend& b) { b.Pump(); }
+  [[noreturn]] virtual void End(Backend& b, int code) { b.EndProcess(code); }
+};
+
+// Installs `hooks` for as long as it lives; the plain calls again once it is gone.
+class HookScope {
+ public:
+  explicit HookScope(Hooks& hooks);
+  ~HookScope();
+  HookScope(const HookScope&) = delete;
+  HookScope& operator=(const HookScope&) = delete;
+
+ private:
+  Hooks* saved_;
+};
+
+}  // namespace plat
