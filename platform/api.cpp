@@ -66,6 +66,7 @@ void End(int code) {
 }
 
 RegionHandle ExtCreateRegion(const XForm* xform, uint32_t byteCount, const void* data) {
+  if (!g_hooks->CreatingRegion(byteCount, xform)) return nullptr;
   std::optional<RectRegion> r = RectRegion::FromRecord(xform, byteCount, data);
   if (!r || !backend().MayCreateRegion()) return nullptr;
   auto object = std::make_unique<RegionObject>(RegionObject{std::move(*r)});
@@ -75,7 +76,8 @@ RegionHandle ExtCreateRegion(const XForm* xform, uint32_t byteCount, const void*
 }
 
 // On success the window system owns the region: the handle is spent.
-int32_t SetWindowRgn(WindowHandle window, RegionHandle region, bool) {
+int32_t SetWindowRgn(WindowHandle window, RegionHandle region, bool redraw) {
+  g_hooks->ApplyingRegion(redraw);
   if (!window || !window->Native()) return 0;
   if (!region) return window->ApplyOutline(std::nullopt) ? 1 : 0;
   RegionObject* r = Live(region);
@@ -84,7 +86,10 @@ int32_t SetWindowRgn(WindowHandle window, RegionHandle region, bool) {
   return 1;
 }
 
-bool DeleteObject(RegionHandle region) { return g_regions.erase(region) == 1; }
+bool DeleteObject(RegionHandle region) {
+  g_hooks->DeletingRegion();
+  return g_regions.erase(region) == 1;
+}
 
 bool RectInRegion(RegionHandle region, const Rect* rect) {
   const RegionObject* r = Live(region);
@@ -97,5 +102,6 @@ const RectRegion* RegionOf(RegionHandle region) {
 }
 
 size_t LiveRegionCount() { return g_regions.size(); }
+void DropAllRegions() { g_regions.clear(); }
 
 }  // namespace plat

@@ -35,6 +35,8 @@ bool RectInRegion(RegionHandle region, const Rect* rect);
 // The rectangles of a live region, or null; regions made and neither deleted nor applied.
 const RectRegion* RegionOf(RegionHandle region);
 size_t LiveRegionCount();
+// Drops every live region: a fresh start of the window layer for a test or a tool's next run.
+void DropAllRegions();
 
 inline constexpr const char* kAppTitle = "よけよけタロウ";
 

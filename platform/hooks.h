@@ -16,6 +16,11 @@ class Hooks {
   virtual void Sleep(Backend& b, uint32_t ms) { b.Sleep(ms); }
   virtual void Pump(Backend& b) { b.Pump(); }
   [[noreturn]] virtual void End(Backend& b, int code) { b.EndProcess(code); }
+  // The region calls as the game makes them, before they take effect; false from
+  // CreatingRegion refuses the region, as a window system out of room would.
+  virtual bool CreatingRegion(uint32_t /*byteCount*/, const XForm* /*xform*/) { return true; }
+  virtual void ApplyingRegion(bool /*redraw*/) {}
+  virtual void DeletingRegion() {}
 };
 
 // Installs `hooks` for as long as it lives; the plain calls again once it is gone.

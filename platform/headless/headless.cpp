@@ -161,18 +161,19 @@ uint64_t HeadlessBackend::TargetAt(int32_t x, int32_t y) const {
 }
 
 // As a window system does: a press goes to the window under the pointer, which takes the
-// mouse until the release.
+// mouse until that button is released.
 void HeadlessBackend::Deliver(const Input& in) {
   const uint64_t under = TargetAt(in.x, in.y);
   if (in.kind == Input::kPress) {
     grab_ = under;
+    grabButton_ = in.button;
     if (under == 0) return;
     const WindowState& s = windows_.at(under);
     s.sink->ButtonDown(in.button, in.shift, in.x - s.geometry.x, in.y - s.geometry.y);
     return;
   }
   const uint64_t to = grab_;
-  grab_ = 0;
+  if (in.button == grabButton_) grab_ = 0;
   if (to == 0) return;
   const WindowState& s = windows_.at(to);
   s.sink->ButtonUp(in.button, in.x - s.geometry.x, in.y - s.geometry.y, under == to);
@@ -223,7 +224,7 @@ std::unique_ptr<NativeWindow> HeadlessBackend::CreateWindow(const WindowDesign& 
                                                             const PixelGeometry& geometry,
                                                             InputSink& sink) {
   const uint64_t id = nextId_++;
-  windows_.emplace(id, WindowState{.owner = static_cast<Window*>(&sink), .design = &design,
+  windows_.emplace(id, WindowState{.id = id, .owner = static_cast<Window*>(&sink), .design = &design,
                                    .surface = &surface, .sink = &sink, .geometry = geometry,
                                    .region = {}, .z = nextZ_++});
   return std::make_unique<Native>(*this, id);

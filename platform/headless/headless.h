@@ -35,6 +35,7 @@ struct ProcessEnded {
 };
 
 struct WindowState {
+  uint64_t id;  // in the order the windows were made
   Window* owner;
   const WindowDesign* design;
   const Surface* surface;            // what the window shows, as the front end keeps it
@@ -160,7 +161,9 @@ class HeadlessBackend final : public Backend {
   std::vector<int32_t> menuChoices_;
   std::vector<DialogAction> dialogActions_;
   std::vector<MessageBoxShown> messageBoxes_;
-  uint64_t grab_ = 0;  // the window that took the last press; its release goes there
+  // The window that took the last press: it takes the mouse until that button is released.
+  uint64_t grab_ = 0;
+  int16_t grabButton_ = 0;
   bool failCreate_ = false, failApply_ = false;
 };
 

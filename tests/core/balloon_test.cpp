@@ -32,14 +32,14 @@ class BalloonTest : public GameTest {
     std::ostringstream o;
     o << f.Peek()->Name() << " at " << s.geometry.x << ',' << s.geometry.y << ' '
       << s.geometry.width << 'x' << s.geometry.height << (s.visible ? " shown" : " hidden")
-      << " back " << s.backColor << " picture " << s.picture << " outline";
+      << " back " << s.surface->backColor << " picture " << s.surface->picture << " outline";
     if (s.region) {
       for (const auto& r : s.region->Rects()) {
         o << ' ' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
       }
     }
-    for (const auto& t : s.texts) o << " text " << t.x << ',' << t.y << ' ' << t.text << ' ' << t.color;
-    for (const auto& l : s.lines) {
+    for (const auto& t : s.surface->texts) o << " text " << t.x << ',' << t.y << ' ' << t.text << ' ' << t.color;
+    for (const auto& l : s.surface->lines) {
       o << " line " << l.x1 << ',' << l.y1 << ',' << l.x2 << ',' << l.y2 << ' ' << l.color;
     }
     return o.str();
@@ -86,8 +86,8 @@ TEST_F(BalloonTest, StandsBesideThePointWithTheStripBetweenTheEnds) {
       EXPECT_EQ(end.y, top);
       EXPECT_EQ(end.height, 18);
     }
-    EXPECT_EQ(St(frmL).picture, &taro::Picture1[c.kind == 0 ? 0 : 2]);
-    EXPECT_EQ(St(frmR).picture, &taro::Picture1[c.kind == 0 ? 1 : 3]);
+    EXPECT_EQ(St(frmL).surface->picture, &taro::Picture1[c.kind == 0 ? 0 : 2]);
+    EXPECT_EQ(St(frmR).surface->picture, &taro::Picture1[c.kind == 0 ? 1 : 3]);
 
     // The strip is exactly as wide as its text, with the ends flush against it.
     EXPECT_EQ(m.width, HeadlessBackend::MeasureText(c.text));
@@ -97,7 +97,7 @@ TEST_F(BalloonTest, StandsBesideThePointWithTheStripBetweenTheEnds) {
     EXPECT_EQ(m.height, 15);
 
     // Its lines lie on the ends' rows 1 and 15, across its whole width.
-    const auto& lines = St(frmC).lines;
+    const auto& lines = St(frmC).surface->lines;
     ASSERT_EQ(lines.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
       EXPECT_EQ(lines[i].x1, 0);
@@ -110,13 +110,13 @@ TEST_F(BalloonTest, StandsBesideThePointWithTheStripBetweenTheEnds) {
     EXPECT_EQ(m.y + lines[1].y1, top + 15);
 
     // Green text 40 twips below the strip's top, from its left edge.
-    const auto& texts = St(frmC).texts;
+    const auto& texts = St(frmC).surface->texts;
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, c.text);
     EXPECT_EQ(texts[0].x, 0);
     EXPECT_EQ(texts[0].y, 3);
     EXPECT_EQ(texts[0].color, 0x0000FF00u);
-    EXPECT_EQ(St(frmC).backColor, kBlack);
+    EXPECT_EQ(St(frmC).surface->backColor, kBlack);
 
     // All three shown, raised in the order left, strip, right.
     EXPECT_TRUE(St(frmL).visible && St(frmC).visible && St(frmR).visible);
@@ -146,8 +146,8 @@ TEST_F(BalloonTest, EachCapCutsAwayExactlyTheRedOfItsPicture) {
       const auto& s = St(*end);
       SCOPED_TRACE(std::string(end->Peek()->Name()) + " kind " + std::to_string(kind));
       ASSERT_TRUE(s.region.has_value());
-      ASSERT_NE(s.picture, nullptr);
-      const plat::Picture& pic = *s.picture;
+      ASSERT_NE(s.surface->picture, nullptr);
+      const plat::Picture& pic = *s.surface->picture;
       for (int y = 0; y < pic.height; ++y) {
         for (int x = 0; x < pic.width; ++x) {
           EXPECT_EQ(s.region->Contains(x, y), pic.At(x, y) != kRed) << x << ',' << y;
@@ -231,7 +231,7 @@ TEST_F(BalloonTest, WindowsMadeAgainAfterAnUnloadStandAsWindowsInUse) {
 TEST_F(BalloonTest, ASecondShowClearsTheLongerTextBeforeIt) {
   ShowBalloon("Good luck to examination...", 6000, 10590, 1);
   ShowBalloon("GO!", 6000, 10590, 1);
-  const auto& texts = St(frmC).texts;
+  const auto& texts = St(frmC).surface->texts;
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "GO!");
   EXPECT_EQ(Geo(frmC).width, HeadlessBackend::MeasureText("GO!"));

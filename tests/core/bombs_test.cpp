@@ -266,7 +266,7 @@ TEST_F(BombTest, PoolWindowsFollowTheDesign) {
   EXPECT_FALSE(aBomb[2].Loaded());
   const plat::headless::WindowState* s = hb.State(Bomb(1));
   EXPECT_FALSE(s->design->enabled);
-  EXPECT_EQ(s->backColor, 0x00E0E0E0u);
+  EXPECT_EQ(s->surface->backColor, 0x00E0E0E0u);
   EXPECT_FALSE(s->region.has_value());
   EXPECT_EQ(Bomb(0).Width(), 1575);  // the design's, until launched
   EXPECT_EQ(Bomb(0).Height(), 180);

@@ -145,8 +145,8 @@ TEST_F(ButtonTest, FirstTouchLoadsItClippedToItsSquare) {
   EXPECT_EQ(button.Width(), 270);
   EXPECT_EQ(button.Height(), 270);
   EXPECT_EQ(s->geometry, (plat::PixelGeometry{22, 377, 18, 18}));
-  EXPECT_EQ(s->backColor, 0x000000FFu);
-  EXPECT_EQ(s->picture, &taro::kButtonFace);
+  EXPECT_EQ(s->surface->backColor, 0x000000FFu);
+  EXPECT_EQ(s->surface->picture, &taro::kButtonFace);
   EXPECT_EQ(s->design->cursor, &taro::kHandCursor);
   EXPECT_FALSE(s->visible);
   ASSERT_TRUE(s->region.has_value());

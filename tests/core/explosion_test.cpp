@@ -1,12 +1,13 @@
 // The explosion on the headless backend's virtual clock.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_fixture.h"
 #include "effects/explosion.h"
 #include "platform/api.h"
-#include "platform/backend_relay.h"
+#include "platform/hooks.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(ExplosionTest, FirstPassPutsTheWholeRingOnTheBurstPoint) {
       EXPECT_GE(d.ColMSpd, 4);
       EXPECT_LE(d.ColMSpd, 10);
       const int grey = 255 - d.ColMSpd;
-      EXPECT_EQ(St(i).backColor, plat::RGB(uint8_t(grey), uint8_t(grey), uint8_t(grey)));
+      EXPECT_EQ(St(i).surface->backColor, plat::RGB(uint8_t(grey), uint8_t(grey), uint8_t(grey)));
       // Ring step a = 20 (i - 1), twisted by less than 30 degrees either way: 0 and 360
       // are both launched.
       const int a = 20 * int(i - 1);
@@ -160,8 +161,8 @@ TEST_F(ExplosionWideTest, EachParticleIsDrawnThroughItsWholeFadeThenTheLoopPaces
     EXPECT_FALSE(St(0).visible);
     for (size_t i = 0; i < 20; ++i) {
       if (!St(i).visible) continue;
-      seen[i].greys.push_back(int(plat::RedOf(St(i).backColor)));
-      EXPECT_EQ(St(i).backColor, plat::RGB(uint8_t(Dot(i).Color), uint8_t(Dot(i).Color),
+      seen[i].greys.push_back(int(plat::RedOf(St(i).surface->backColor)));
+      EXPECT_EQ(St(i).surface->backColor, plat::RGB(uint8_t(Dot(i).Color), uint8_t(Dot(i).Color),
                                            uint8_t(Dot(i).Color)));
       ++flying;
     }
@@ -207,11 +208,10 @@ TEST_F(ExplosionTest, ReturnsWithEveryParticleDoneAndCanRunAgain) {
 }
 
 // Reads of the clock take `step` ms each, so every pass sees that much elapsed time.
-class SteppingClock : public plat::BackendRelay {
+class SteppingClock : public plat::Hooks {
  public:
-  SteppingClock(plat::headless::HeadlessBackend& hb, uint32_t step)
-      : plat::BackendRelay(hb), hb_(hb), step_(step) {}
-  uint32_t TickCount() override {
+  SteppingClock(plat::headless::HeadlessBackend& hb, uint32_t step) : hb_(hb), step_(step) {}
+  uint32_t TickCount(plat::Backend&) override {
     const uint32_t now = hb_.TickCount();
     hb_.Advance(step_);
     return now;
@@ -222,12 +222,7 @@ class SteppingClock : public plat::BackendRelay {
   uint32_t step_;
 };
 
-class ExplosionPacingTest : public ExplosionTest {
- protected:
-  ~ExplosionPacingTest() override { plat::InstallBackend(&hb); }
-};
-
-TEST_F(ExplosionPacingTest, SleepsOutTheRestOfFortyMsAcrossTheCounterWrap) {
+TEST_F(ExplosionTest, SleepsOutTheRestOfFortyMsAcrossTheCounterWrap) {
   struct Case {
     uint32_t elapsed;
     bool sleeps;
@@ -237,14 +232,14 @@ TEST_F(ExplosionPacingTest, SleepsOutTheRestOfFortyMsAcrossTheCounterWrap) {
                        Case{41, false, 0}}) {
     SCOPED_TRACE(c.elapsed);
     SteppingClock clock(hb, c.elapsed);
-    plat::InstallBackend(&clock);
+    std::optional<plat::HookScope> hooked(clock);
     // Every pass begins 3 ms before the counter wraps and ends after it.
     hb.onPump = [&] { hb.SetTickCount(0xFFFFFFFDu); };
     hb.SetTickCount(0xFFFFFFFDu);
     hb.ClearSleeps();
     const uint64_t pumpsBefore = hb.PumpCount();
     Explode(7500, 5000);
-    plat::InstallBackend(&hb);
+    hooked.reset();
     const uint64_t passes = hb.PumpCount() - pumpsBefore;
     EXPECT_GT(passes, 20u);
     if (c.sleeps) {

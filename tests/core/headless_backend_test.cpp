@@ -44,7 +44,7 @@ TEST_F(RegionTest, ARegionIsTheUnionOfItsRecordsRectangles) {
   EXPECT_TRUE(plat::DeleteObject(a));
   EXPECT_FALSE(plat::DeleteObject(a));  // already gone
   EXPECT_FALSE(plat::DeleteObject(nullptr));
-  EXPECT_FALSE(hb.RectInRegion(a, cases[0].rect));
+  EXPECT_FALSE(plat::RectInRegion(a, &cases[0].rect));
   EXPECT_EQ(hb.LiveRegionCount(), 1u);
   EXPECT_TRUE(plat::DeleteObject(b));
 }
@@ -146,7 +146,10 @@ TEST_F(BackendTest, MessageBoxIsRecordedAndEndThrows) {
 }
 
 TEST_F(BackendTest, TheLogNamesEachScreenCall) {
-  Form<> form{kSprite};
+  Form<> form{kSprite}, above{kDisabled};
+  form.Get();
+  above->SetVisible(true);  // so that the Show raises
+  const uint64_t before = hb.ScreenCalls();
   hb.logging = true;
   form->Move(6000, 10590);
   form->Show();
@@ -157,7 +160,7 @@ TEST_F(BackendTest, TheLogNamesEachScreenCall) {
                         "geometry frmTestSprite 400 706 32 32", "visible frmTestSprite 1",
                         "raise frmTestSprite", "backcolor frmTestSprite 255",
                         "text frmTestSprite 0 0 GO!", "clear frmTestSprite"}));
-  EXPECT_EQ(hb.ScreenCalls(), 6u);
+  EXPECT_EQ(hb.ScreenCalls() - before, 6u);
 }
 
 // ---- The render.

@@ -50,10 +50,11 @@ TEST_F(MenuTest, DismissedMenuOrSeparatorDoesNothing) {
 // Each opening makes the dialog afresh and closing destroys it; the main loop stands
 // still meanwhile.
 TEST_F(MenuTest, VersionTwiceOpensAFreshDialogEachTime) {
-  std::vector<plat::NativeWindow> opened;
+  std::vector<uint64_t> opened;  // the native windows, by the order they were made
   hb.onModal = [&] {
     ASSERT_TRUE(frm_Version.Loaded());
-    if (opened.empty() || opened.back() != frm_Version->hWnd()) opened.push_back(frm_Version->hWnd());
+    const uint64_t id = hb.State(*frm_Version)->id;
+    if (opened.empty() || opened.back() != id) opened.push_back(id);
   };
   taro::frmMenu.Get();
   const size_t windows = hb.LiveWindowCount();

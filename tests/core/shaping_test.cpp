@@ -6,7 +6,7 @@
 
 #include "balloon/balloon.h"
 #include "headless_fixture.h"
-#include "platform/backend_relay.h"
+#include "platform/hooks.h"
 #include "region_record_reader.h"
 #include "shaping/shapes.h"
 
@@ -15,37 +15,28 @@ namespace {
 using plat::Rect;
 using plat::headless::ProcessEnded;
 
-// Installed for its lifetime in front of the in-memory backend: notes each region call on
-// its way there, and can make the Nth region creation fail. Every other call goes straight
-// through.
-class RegionCallLog final : public plat::BackendRelay {
+// Installed for its lifetime: notes each region call the game makes, and can make the
+// Nth region creation fail.
+class RegionCallLog final : public plat::Hooks {
  public:
-  explicit RegionCallLog(plat::headless::HeadlessBackend& inner) : BackendRelay(inner) {
-    plat::InstallBackend(this);
-  }
-  ~RegionCallLog() override { plat::InstallBackend(&Inner()); }
+  explicit RegionCallLog(plat::headless::HeadlessBackend&) {}
 
-  plat::RegionHandle CreateRegion(const plat::XForm* xform, uint32_t byteCount,
-                                  const void* data) override {
+  bool CreatingRegion(uint32_t byteCount, const plat::XForm* xform) override {
     calls.push_back("create " + std::to_string(byteCount));
     identity = identity && xform && xform->eM11 == 1.0f && xform->eM12 == 0.0f &&
                xform->eM21 == 0.0f && xform->eM22 == 1.0f && xform->eDx == 0.0f &&
                xform->eDy == 0.0f;
-    if (++creates == failCreate) return nullptr;
-    return Inner().CreateRegion(xform, byteCount, data);
+    return ++creates != failCreate;
   }
-  int32_t ApplyRegion(plat::NativeWindow w, plat::RegionHandle region, bool redraw) override {
-    calls.push_back(redraw ? "apply redraw" : "apply");
-    return Inner().ApplyRegion(w, region, redraw);
-  }
-  bool DeleteRegion(plat::RegionHandle region) override {
-    calls.push_back("delete");
-    return Inner().DeleteRegion(region);
-  }
+  void ApplyingRegion(bool redraw) override { calls.push_back(redraw ? "apply redraw" : "apply"); }
+  void DeletingRegion() override { calls.push_back("delete"); }
 
   std::vector<std::string> calls;
   bool identity = true;
   int creates = 0, failCreate = 0;
+
+ private:
+  plat::HookScope scope_{*this};
 };
 
 class ShapingTest : public HeadlessTest {

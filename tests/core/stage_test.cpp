@@ -169,7 +169,7 @@ TEST_F(StageScriptTest, CountdownReadsTheFigurePlaceBeforeEachMessage) {
   hb.onPump = [&] {
     ++pumps;
     if (pumps > 65 && taro::frmC.Loaded() && taro::frmR.Loaded()) {
-      const auto& texts = hb.State(*taro::frmC)->texts;
+      const auto& texts = hb.State(*taro::frmC)->surface->texts;
       messages.push_back({texts.empty() ? "" : texts.back().text, frmPlayer->Left(),
                           frmPlayer->Top(), Px(*taro::frmR)});
     }
@@ -244,7 +244,7 @@ TEST_F(EndScriptTest, CompletionShowsTheMessageThenSinksFigureAndButton) {
   hb.onPump = [&, watch = hb.onPump] {
     watch();
     if (taro::frmC.Loaded())
-      for (const auto& t : hb.State(*taro::frmC)->texts) texts.push_back(t.text);
+      for (const auto& t : hb.State(*taro::frmC)->surface->texts) texts.push_back(t.text);
   };
   const float left = frmPlayer->Left();  // one twip short of 6000: the start pass walked
   taro::CompleteStage();

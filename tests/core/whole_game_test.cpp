@@ -86,7 +86,7 @@ TEST_F(WholeGameTest, WalkToTheGoal) {
   std::vector<int> playerTops;
   hb.onPump = [&] {
     if (taro::frmC.Loaded())
-      for (const auto& t : hb.State(*taro::frmC)->texts) texts.push_back(t.text);
+      for (const auto& t : hb.State(*taro::frmC)->surface->texts) texts.push_back(t.text);
     playerTops.push_back(Px(*frmPlayer).y);
   };
   Step();  // the completion

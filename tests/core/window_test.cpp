@@ -167,7 +167,7 @@ TEST_F(WindowTest, FormLoadsOnFirstTouchAndAgainAfterUnload) {
   EXPECT_FALSE(form->Visible());
   const auto& s = StateOf(*form);
   EXPECT_FALSE(s.visible);
-  EXPECT_EQ(s.backColor, 0x00123456u);
+  EXPECT_EQ(s.surface->backColor, 0x00123456u);
   EXPECT_EQ(s.geometry, (PixelGeometry{10, 20, 6, 25}));
   EXPECT_EQ(hb.LiveWindowCount(), windowsBefore + 1);
 
@@ -215,15 +215,15 @@ TEST_F(WindowTest, PrintDrawsLineUnderLineUntilCls) {
   w.Print("Ready...");
   w.Print("GO!");
   const auto& s = StateOf(w);
-  ASSERT_EQ(s.texts.size(), 2u);
-  EXPECT_EQ(s.texts[0].text, "Ready...");
-  EXPECT_EQ(s.texts[0].y, 2);
-  EXPECT_EQ(s.texts[0].widthPx, 48);
-  EXPECT_EQ(s.texts[1].y, 2 + 12);
-  EXPECT_EQ(s.texts[1].color, 0x00FFFFFFu);
+  ASSERT_EQ(s.surface->texts.size(), 2u);
+  EXPECT_EQ(s.surface->texts[0].text, "Ready...");
+  EXPECT_EQ(s.surface->texts[0].y, 2);
+  EXPECT_EQ(w.TextWidth(s.surface->texts[0].text), 48 * 15);
+  EXPECT_EQ(s.surface->texts[1].y, 2 + 12);
+  EXPECT_EQ(s.surface->texts[1].color, 0x00FFFFFFu);
   EXPECT_EQ(w.CurrentY(), 37 + 2 * 12 * 15);
   w.Cls();
-  EXPECT_TRUE(StateOf(w).texts.empty());
+  EXPECT_TRUE(StateOf(w).surface->texts.empty());
   EXPECT_EQ(w.CurrentY(), 0);
 }
 
@@ -231,16 +231,16 @@ TEST_F(WindowTest, LinesStartFromTheDesignAndMoveOneByOne) {
   Form<> form{kText};
   Window& w = *form;
   const auto& s = StateOf(w);
-  ASSERT_EQ(s.lines.size(), 2u);
-  EXPECT_EQ(s.lines[0].x1, -9);
-  EXPECT_EQ(s.lines[0].y1, 58);
-  EXPECT_EQ(s.lines[1].x1, -3);
-  EXPECT_EQ(s.lines[1].color, 0u);  // the window-text colour
-  EXPECT_EQ(s.lines[1].widthPx, 2);
+  ASSERT_EQ(s.surface->lines.size(), 2u);
+  EXPECT_EQ(s.surface->lines[0].x1, -9);
+  EXPECT_EQ(s.surface->lines[0].y1, 58);
+  EXPECT_EQ(s.surface->lines[1].x1, -3);
+  EXPECT_TRUE(s.surface->lines[1].systemColor);  // the window-text colour
+  EXPECT_EQ(s.surface->lines[1].widthPx, 2);
   w.SetLine(1, 0, 202, 600, 202);
-  EXPECT_EQ(s.lines[1].y1, 13);  // 13.47
-  EXPECT_EQ(s.lines[1].x2, 40);
-  EXPECT_EQ(s.lines[0].y1, 58);
+  EXPECT_EQ(s.surface->lines[1].y1, 13);  // 13.47
+  EXPECT_EQ(s.surface->lines[1].x2, 40);
+  EXPECT_EQ(s.surface->lines[0].y1, 58);
 }
 
 TEST(MeasureText, CountsCodePointsNotBytes) {

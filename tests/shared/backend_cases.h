@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ inline void RunInput(Driver& d) {
 
 }  // namespace cases
 
-inline std::ostream& operator<<(std::ostream& os, const plat::PixelGeometry& g) {
-  return os << g.x << "," << g.y << " " << g.width << "x" << g.height;
+namespace plat {
+inline void PrintTo(const PixelGeometry& g, std::ostream* os) {
+  *os << g.x << "," << g.y << " " << g.width << "x" << g.height;
 }
+}  // namespace plat

@@ -49,10 +49,12 @@ class SoakInvariants : public ::testing::Test {
   SoakInvariants() {
     plat::InstallBackend(&hb);
     ResetGameState();
+    plat::DropAllRegions();
   }
   ~SoakInvariants() override {
     g_stray.reset();
     ResetGameState();
+    plat::DropAllRegions();  // what a fault left behind
     plat::InstallBackend(nullptr);
   }
 

@@ -68,7 +68,10 @@ std::string TargetName(const WindowState* s, int32_t label) {
 
 }  // namespace
 
-void User::BeginRun() { pressed_.reset(); }
+void User::BeginRun() {
+  pressed_.reset();
+  grab_ = 0;
+}
 
 void User::BeginGame() {
   skilled_ = rng_.Chance(kSkilledChance);
@@ -245,8 +248,9 @@ bool User::Press(int32_t x, int32_t y, int16_t button, int32_t menuChoice, bool 
     ++stats_.pushes;
     effect = " -> push";
   }
-  pressed_.reset();
-  if (s && button == plat::kLeftButton) pressed_.emplace(s->owner->hWnd(), label);  // clicks: left only
+  if (s) pressed_ = Pressed{s->id, label, button};
+  grab_ = s ? s->id : 0;
+  grabButton_ = button;
   hb_.InjectPress(x, y, button);
   Trail("pass " + std::to_string(g_where.pass) + ", scene " + std::string(taro::sScene) +
         ": press " + ButtonName(button) + " at " + std::to_string(x) + "," + std::to_string(y) +
@@ -259,14 +263,20 @@ bool User::Release(int32_t x, int32_t y, int16_t button, bool exit) {
   Reach(x, y, effect);
   int32_t label = -1;
   const WindowState* s = hb_.HitTest(x, y, &label);
-  const bool completes = s && button == plat::kLeftButton && pressed_ &&
-                         *pressed_ == std::make_pair(s->owner->hWnd(), label);
+  // A release goes to the window that took the press; only the release of the pressed
+  // button ends the press, and a left one over the same zone of that window clicks.
+  bool completes = false;
+  if (grab_ != 0 && pressed_ && pressed_->button == button) {
+    completes = button == plat::kLeftButton && pressed_->window == grab_ && s &&
+                s->id == grab_ && label == pressed_->label;
+    pressed_.reset();
+  }
+  if (button == grabButton_) grab_ = 0;
   if (completes && Is(s, "frmStart") && label == kLabel2) {
     if (!exit) return false;  // exits are the user's rare decision, not an accident
     model_ = taro::kEnd;
     effect = " -> exit";
   }
-  pressed_.reset();
   hb_.InjectRelease(x, y, button);
   Trail("pass " + std::to_string(g_where.pass) + ", scene " + std::string(taro::sScene) +
         ": release " + ButtonName(button) + " at " + std::to_string(x) + "," + std::to_string(y) +

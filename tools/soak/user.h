@@ -62,7 +62,16 @@ class User {
   Rng& rng_;
   std::string_view model_;
   // Where the last press went (window, label): a release there completes a click.
-  std::optional<std::pair<plat::NativeWindow, int32_t>> pressed_;
+  // The press a click may complete, and the window that takes the mouse until its button
+  // is released (by the native windows' ids).
+  struct Pressed {
+    uint64_t window;
+    int32_t label;
+    int16_t button;
+  };
+  std::optional<Pressed> pressed_;
+  uint64_t grab_ = 0;
+  int16_t grabButton_ = 0;
   bool skilled_ = false;
   double slip_ = 0;  // the chance that a skilled player misses the moment to press
   Forecast forecast_;
