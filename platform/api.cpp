@@ -44,14 +44,17 @@ Twips ScreenObject::Height() const {
   return Twips(s.heightPx / s.k() * double(s.tppY));
 }
 
-// A caption and the client area of a full-screen window add up to the work area's height,
-// in logical pixels.
+// A caption and the client area of a full-screen window add up to the floor line, in
+// logical pixels: the work area's bottom edge, measured from the top of the screen. With
+// the taskbar at the bottom or at a side that is the work area's height; with it at the
+// top, the work area's height alone would leave the floor in mid-air above the screen's
+// bottom edge, so its top is counted too.
 int32_t GetSystemMetrics(int32_t index) {
   const ScreenInfo s = backend().Screen();
   const int32_t k = s.k();
   switch (index) {
     case SM_CYCAPTION: return s.captionPx / k;
-    case SM_CYFULLSCREEN: return (s.workArea.bottom - s.workArea.top) / k - s.captionPx / k;
+    case SM_CYFULLSCREEN: return s.workArea.bottom / k - s.captionPx / k;
     default: return 0;
   }
 }

@@ -40,6 +40,7 @@ class HeadlessBackend::Native final : public NativeWindow {
     S().z = b_.nextZ_++;
     b_.Note("raise", id_);
   }
+  bool Covered() override { return b_.CoveredByForeign(S()); }
   bool SetOutline(const std::vector<Rect>* outline) override {
     if (b_.failApply_) {
       b_.failApply_ = false;
@@ -157,8 +158,33 @@ uint64_t HeadlessBackend::TargetAt(int32_t x, int32_t y) const {
     top = &s;
     topId = id;
   }
+  for (const auto& [id, f] : foreign_)
+    if (top && f.z > top->z && Holds(f.geometry, x, y)) return 0;  // another program's
   return topId;
 }
+
+bool HeadlessBackend::CoveredByForeign(const WindowState& s) const {
+  const PixelGeometry& a = s.geometry;
+  for (const auto& [id, f] : foreign_) {
+    const PixelGeometry& b = f.geometry;
+    if (f.z > s.z && a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+        b.y < a.y + a.height)
+      return true;
+  }
+  return false;
+}
+
+uint64_t HeadlessBackend::AddForeignWindow(const PixelGeometry& geometry, Color color) {
+  const uint64_t id = nextId_++;
+  foreign_.emplace(id, Foreign{geometry, color, nextZ_++});
+  return id;
+}
+
+void HeadlessBackend::RaiseForeign(uint64_t id) {
+  if (auto it = foreign_.find(id); it != foreign_.end()) it->second.z = nextZ_++;
+}
+
+void HeadlessBackend::RemoveForeign(uint64_t id) { foreign_.erase(id); }
 
 // As a window system does: a press goes to the window under the pointer, which takes the
 // mouse until that button is released.

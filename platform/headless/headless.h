@@ -78,6 +78,12 @@ class HeadlessBackend final : public Backend {
   void InjectPress(int32_t x, int32_t y, int16_t button = kLeftButton, int16_t shift = 0);
   void InjectRelease(int32_t x, int32_t y, int16_t button = kLeftButton);
   void InjectClick(int32_t x, int32_t y, int16_t button = kLeftButton);  // press, then release
+  // Another program's ordinary window: drawn, taking the presses on it, covering the
+  // program's windows below it. Made above every window; raised again on demand.
+  uint64_t AddForeignWindow(const PixelGeometry& geometry, Color color = 0x00A0A0A0);
+  void RaiseForeign(uint64_t id);
+  void RemoveForeign(uint64_t id);
+
   // The window and label a press at this pixel would reach (label -1: the window itself
   // or no label).
   const WindowState* HitTest(int32_t x, int32_t y, int32_t* label = nullptr) const;
@@ -145,7 +151,13 @@ class HeadlessBackend final : public Backend {
     int16_t button, shift;
   };
   WindowState* Mutable(uint64_t id);
-  uint64_t TargetAt(int32_t x, int32_t y) const;  // 0: nothing there
+  uint64_t TargetAt(int32_t x, int32_t y) const;  // 0: nothing of the program's there
+  bool CoveredByForeign(const WindowState& s) const;
+  struct Foreign {
+    PixelGeometry geometry;
+    Color color;
+    uint64_t z;
+  };
   void Deliver(const Input& in);
   void Note(const char* what, uint64_t id, std::initializer_list<int64_t> args = {});
   void RunModal(uint64_t id);
@@ -157,6 +169,7 @@ class HeadlessBackend final : public Backend {
   uint64_t pumps_ = 0, menusOpened_ = 0, modalsRun_ = 0, screenCalls_ = 0, nextZ_ = 1;
   uint64_t nextId_ = 1;
   std::map<uint64_t, WindowState> windows_;  // by id
+  std::map<uint64_t, Foreign> foreign_;      // other programs' windows, by id
   std::vector<Input> pending_;
   std::vector<int32_t> menuChoices_;
   std::vector<DialogAction> dialogActions_;

@@ -1,5 +1,7 @@
 // The virtual desktop as a picture, for tests that look at pixels and for screenshots.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <cstdlib>
 
 #include "platform/headless/headless.h"
@@ -76,17 +78,37 @@ Image HeadlessBackend::Render() const {
   image.width = config_.widthPx;
   image.height = config_.heightPx;
   image.pixels.assign(size_t(image.width) * size_t(image.height), kBackdrop);
+  std::vector<const Foreign*> others;
+  for (const auto& [id, f] : foreign_) others.push_back(&f);
+  std::sort(others.begin(), others.end(), [](auto* a, auto* b) { return a->z < b->z; });
+  auto other = others.begin();
+  auto paintOthersBelow = [&](uint64_t z) {
+    for (; other != others.end() && (*other)->z < z; ++other) {
+      const PixelGeometry& g = (*other)->geometry;
+      for (int32_t y = std::max(g.y, 0); y < std::min(g.y + g.height, image.height); ++y)
+        for (int32_t x = std::max(g.x, 0); x < std::min(g.x + g.width, image.width); ++x)
+          image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = (*other)->color;
+    }
+  };
   for (const WindowState* s : Windows()) {
+    paintOthersBelow(s->z);
     if (!s->visible || s->design->kind == WindowKind::kHidden) continue;
     WindowPainter painter(image, *s);
     painter.Fill();
     for (const LineState& l : s->surface->lines) painter.Line(l);
     for (const TextRun& t : s->surface->texts) painter.Text(t);
   }
-  // The taskbar stays above ordinary windows, so it covers whatever reaches below the floor.
-  const int32_t top = config_.taskbarTopPx >= 0 ? config_.taskbarTopPx : config_.workAreaHeightPx;
-  for (int32_t y = std::max(top, 0); y < image.height; ++y)
-    std::fill_n(image.pixels.begin() + ptrdiff_t(y) * image.width, image.width, kTaskbar);
+  paintOthersBelow(UINT64_MAX);
+  // The taskbar stays above ordinary windows, so it covers whatever reaches beyond the
+  // work area: below the floor, or above the work area when it is docked at the top.
+  const int32_t bottom = config_.workAreaTopPx + config_.workAreaHeightPx;
+  const int32_t top = config_.taskbarTopPx >= 0 ? config_.taskbarTopPx : bottom;
+  auto bar = [&](int32_t from, int32_t to) {
+    for (int32_t y = std::max(from, 0); y < std::min(to, image.height); ++y)
+      std::fill_n(image.pixels.begin() + ptrdiff_t(y) * image.width, image.width, kTaskbar);
+  };
+  bar(top, image.height);
+  bar(0, config_.workAreaTopPx);
   return image;
 }
 

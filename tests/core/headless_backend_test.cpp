@@ -110,11 +110,11 @@ TEST_F(BackendTest, MetricsGiveTheWorkAreaAsTheirSum) {
   EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYCAPTION), 19);
   EXPECT_EQ(plat::GetSystemMetrics(0), 0);
   plat::headless::ScreenConfig top;
-  top.workAreaHeightPx = 738;  // a taskbar at the top: the work area keeps its height
-  top.taskbarTopPx = 0;
+  top.workAreaTopPx = 30;  // a taskbar at the top: the sum reaches the work area's bottom
+  top.workAreaHeightPx = 738;
   top.tppY = 12.5f;
   hb.Configure(top);
-  EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN), 719);
+  EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN), 749);
   EXPECT_EQ(plat::Screen.TwipsPerPixelY(), 12.5f);
   EXPECT_EQ(plat::Screen.Height(), 768 * 12.5f);
 }

@@ -1,7 +1,8 @@
 // The floor line and the screen scale as the desktop has them at each use: a taskbar that
-// changes height between games moves the next title and game onto the new floor, and at
-// 12.5 twips per pixel with the taskbar docked at the top every sprite stands where the
-// game's rules put it, in twips and on screen.
+// changes height between games moves the next title and game onto the new floor, the
+// floor is the work area's bottom edge wherever the taskbar is docked, and at 12.5 twips
+// per pixel with the taskbar docked at the top every sprite stands where the game's rules
+// put it, in twips and on screen.
 #include <cmath>
 
 #include "tests/core/stage_fixture.h"
@@ -80,15 +81,42 @@ TEST_F(ScreenChangeTest, TaskbarOfAnotherHeightBetweenGamesMovesTheNextTitleAndG
   }
 }
 
-// A taskbar of 30 pixels at the top of a 768-pixel screen: the work area, measured from
-// the top, is still 738 pixels high, and that stays the floor line.
+TEST_F(ScreenChangeTest, TheFloorIsTheWorkAreasBottomEdgeWhereverTheTaskbarIs) {
+  struct Case {
+    const char* where;
+    int32_t top, height;  // the work area, on a 768-pixel screen
+    float tpp;
+    int32_t floorTwips;
+  } cases[] = {
+      {"bottom", 0, 738, 15, 11070},  {"top", 30, 738, 15, 11520},
+      {"side", 0, 768, 15, 11520},    {"top, 12.5 twips per pixel", 30, 738, 12.5f, 9600},
+      {"top and bottom", 24, 714, 15, 11070},
+  };
+  ToTitle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    plat::headless::ScreenConfig config = hb.Config();
+    config.workAreaTopPx = c.top;
+    config.workAreaHeightPx = c.height;
+    config.tppX = config.tppY = c.tpp;
+    hb.Configure(config);
+    EXPECT_EQ(taro::GetFloorY(), c.floorTwips);
+    Pass();  // the title stands the panel on it
+    EXPECT_EQ(frmStart->Top() + frmStart->Height(), float(c.floorTwips));
+    EXPECT_EQ(Px(*frmStart).y + Px(*frmStart).height, c.top + c.height);
+  }
+}
+
+// A taskbar of 30 pixels at the top of a 768-pixel screen: the work area runs from 30 to
+// 768, and its bottom edge, the screen's, is the floor line; the sprites rise from below
+// the screen.
 class ScaleTest : public ScreenChangeTest {
  protected:
   ScaleTest()
-      : ScreenChangeTest({.tppX = 12.5f, .tppY = 12.5f, .workAreaHeightPx = 738,
-                          .taskbarTopPx = 0}) {}
+      : ScreenChangeTest({.tppX = 12.5f, .tppY = 12.5f, .workAreaTopPx = 30,
+                          .workAreaHeightPx = 738}) {}
   static constexpr double kTpp = 12.5;
-  static constexpr double kFloor = 9225;  // 12.5 x 738
+  static constexpr double kFloor = 9600;  // 12.5 x 768
   static constexpr double kFigure = 480;  // a figure shape's size in twips: 38.4 pixels
 
   // Where the window layer shows a window of these twips: at the nearest pixels.

@@ -29,7 +29,7 @@ class StageTest : public GameTest {
     Pass();
   }
 
-  int FloorPx() const { return hb.Config().workAreaHeightPx; }
+  int FloorPx() const { return hb.Config().workAreaTopPx + hb.Config().workAreaHeightPx; }
   const plat::PixelGeometry& Px(plat::Window& w) const { return hb.State(w)->geometry; }
 
   // A press at a pixel of the window's own picture, on the screen.

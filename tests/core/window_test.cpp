@@ -128,9 +128,23 @@ TEST_F(WindowTest, ShowRaisesAboveTheOthersOnce) {
   EXPECT_EQ(hb.ScreenCalls(), before);
   a.SetVisible(false);
   EXPECT_FALSE(StateOf(a).visible);
-  a.Show();  // shown again: raised again
+  a.Show();  // shown again where it stood, still above the other
   EXPECT_TRUE(StateOf(a).visible);
   EXPECT_GT(StateOf(a).z, StateOf(b).z);
+
+  // Another program raises a window over it: the next Show raises it again, once.
+  const plat::PixelGeometry g = StateOf(a).geometry;
+  const uint64_t cover = hb.AddForeignWindow(g);
+  EXPECT_EQ(hb.HitTest(g.x + 1, g.y + 1), nullptr);
+  a.Show();
+  EXPECT_EQ(hb.HitTest(g.x + 1, g.y + 1), &StateOf(a));
+  const uint64_t raised = hb.ScreenCalls();
+  a.Show();
+  EXPECT_EQ(hb.ScreenCalls(), raised);
+  hb.RaiseForeign(cover);
+  b.Show();  // the program's other window, elsewhere raised above it, does not uncover it
+  a.Show();
+  EXPECT_EQ(hb.HitTest(g.x + 1, g.y + 1), &StateOf(a));
 }
 
 TEST_F(WindowTest, ShowRaisesAboveAWindowMadeLater) {

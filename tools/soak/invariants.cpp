@@ -82,9 +82,10 @@ void Title(const Backend& hb) {
   if (!start || !start->visible) Fail("the start panel does not show between games");
   const plat::headless::ScreenConfig& c = hb.Config();
   const plat::PixelGeometry& g = start->geometry;
-  if (std::abs(g.y + g.height - c.workAreaHeightPx) > 1)
+  const int32_t floor = c.workAreaTopPx + c.workAreaHeightPx;
+  if (std::abs(g.y + g.height - floor) > 1)
     Fail("the start panel's bottom is at " + std::to_string(g.y + g.height) +
-         " px, the floor line at " + std::to_string(c.workAreaHeightPx) + " px");
+         " px, the floor line at " + std::to_string(floor) + " px");
   if (std::abs(2 * g.x + g.width - c.widthPx) > 2)
     Fail("the start panel is not centred: left " + std::to_string(g.x) + " px, width " +
          std::to_string(g.width) + " px on a screen " + std::to_string(c.widthPx) + " px wide");
