@@ -1,8 +1,8 @@
 # The Linux desktop backend on Qt 6 Widgets (X11 through xcb) and the game built on it.
 find_package(X11)
 if(NOT X11_FOUND OR NOT X11_xcb_FOUND)
-  message(STATUS "Qt backend: Xlib or xcb development files not found; not built")
-  return()
+  message(FATAL_ERROR "Qt backend: the Xlib and X11-xcb development files are missing "
+                      "(Debian: libx11-dev). Configure with -DTARO_QT=OFF to build without it.")
 endif()
 
 file(GLOB QT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/*.cpp)

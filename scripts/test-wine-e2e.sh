@@ -27,6 +27,10 @@ fail() {
   exit 1
 }
 
+for tool in xdotool xwininfo xprop c++; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/setup.sh test installs it)"
+done
+
 probe=$work/shape_probe
 c++ -std=c++20 -O1 -o "$probe" tools/shape_probe/shape_probe.cpp -lX11 -lXext ||
   fail "cannot build the shape probe (needs libx11-dev and libxext-dev)"

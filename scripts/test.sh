@@ -2,14 +2,32 @@
 # Sets up, builds and runs every test: the core on the headless backend, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the Qt backend and the real game
 # on Xvfb with icewm, and the Windows build under wine.
+#
+# Every stage runs, and one that cannot run fails and says what is missing. A stage is
+# left out only on purpose: TARO_SKIP="desktop windows" (any of core, sanitizers, desktop,
+# windows), and the last line then names what was skipped.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+stages=(core sanitizers desktop windows)
+skip=()
+skip_list=${TARO_SKIP:-}
+for s in ${skip_list//,/ }; do
+  if [[ " ${stages[*]} " != *" $s "* ]]; then
+    echo "test.sh: TARO_SKIP names no stage '$s' (stages: ${stages[*]})" >&2
+    exit 2
+  fi
+  skip+=("$s")
+done
+skipped() { [[ " ${skip[*]} " == *" $1 "* ]]; }
+
 bash scripts/setup.sh test || exit 1
 jobs=$(nproc)
 failed=()
 
-stage() {  # stage NAME CMD...
-  local name=$1; shift
+stage() {  # stage KEY NAME CMD...
+  local key=$1 name=$2; shift 2
+  if skipped "$key"; then echo "== $name: SKIPPED (TARO_SKIP)"; return; fi
   echo "== $name"
   if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failed+=("$name"); fi
 }
@@ -19,31 +37,47 @@ build() {  # build DIR CMAKE-ARGS...
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null && cmake --build "$dir" -j"$jobs" >/dev/null
 }
 
-core() { build build/test && ctest --test-dir build/test -j"$jobs" --output-on-failure -LE desktop; }
+# The desktop tests are built in the test build unless that stage is skipped.
+desktop_tests=ON
+skipped desktop && desktop_tests=OFF
+core() {
+  build build/test -DTARO_QT=ON -DTARO_DESKTOP_TESTS=$desktop_tests &&
+    ctest --test-dir build/test -j"$jobs" --output-on-failure --no-tests=error -LE desktop
+}
 sanitized() {
-  build build/asan -DTARO_SANITIZE=ON -DTARO_BENCH=OFF &&
+  build build/asan -DTARO_SANITIZE=ON -DTARO_BENCH=OFF -DTARO_QT=ON -DTARO_DESKTOP_TESTS=OFF &&
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build/asan -j"$jobs" --output-on-failure -LE desktop
+      ctest --test-dir build/asan -j"$jobs" --output-on-failure --no-tests=error -LE desktop
 }
 desktop() {
-  for t in scripts/e2e/*.sh; do
-    [ -e "$t" ] || continue
-    echo "-- $t"
-    bash scripts/with-desktop.sh bash "$t" build/test || return 1
-  done
-  if ctest --test-dir build/test -N -L desktop | grep -q "Test #"; then
-    bash scripts/with-desktop.sh ctest --test-dir build/test --output-on-failure -L desktop || return 1
+  if skipped core; then build build/test -DTARO_QT=ON -DTARO_DESKTOP_TESTS=ON || return 1; fi
+  local scripts=(scripts/e2e/*.sh)
+  if [ ! -e "${scripts[0]}" ]; then
+    echo "desktop: no end-to-end scripts in scripts/e2e" >&2
+    return 1
   fi
+  local t status=0
+  for t in "${scripts[@]}"; do
+    echo "-- $t"
+    bash scripts/with-desktop.sh bash "$t" build/test || status=1
+  done
+  # Each test starts its own desktop (the test's command goes through with-desktop.sh).
+  ctest --test-dir build/test --output-on-failure --no-tests=error -L desktop || status=1
+  return "$status"
 }
 windows() { bash scripts/test-wine.sh; }
 
-stage "core tests" core
-stage "sanitizers" sanitized
-[ -x scripts/with-desktop.sh ] || [ -f scripts/with-desktop.sh ] && stage "desktop" desktop
-[ -f scripts/test-wine.sh ] && stage "windows build under wine" windows
+stage core "core tests" core
+stage sanitizers "sanitizers" sanitized
+stage desktop "desktop" desktop
+stage windows "windows build under wine" windows
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1
 fi
-echo "all tests passed"
+if [ ${#skip[@]} -gt 0 ]; then
+  echo "all tests passed that ran; skipped on purpose (TARO_SKIP): ${skip[*]}"
+else
+  echo "all tests passed"
+fi

@@ -2,41 +2,20 @@
 
 #include <QFontDatabase>
 #include <QPixmap>
-#include <QStringList>
-#include <initializer_list>
+
+#include "platform/font_stand_ins.h"
 
 namespace plat::qt {
 namespace {
 
-// Windows' form default on a Japanese system; the dialog's notice uses it.
-constexpr Font kDefaultFont{"ＭＳ Ｐゴシック", 9.0f, false, 128};
-
 QRgb Opaque(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-bool NameHas(const QString& face, std::initializer_list<const char*> words) {
-  for (const char* w : words)
-    if (face.contains(QString::fromUtf8(w), Qt::CaseInsensitive)) return true;
-  return false;
-}
-
-// Stand-ins by kind: the proportional IPA faces match the proportional Japanese faces, and
-// the Liberation faces are metric-compatible with the common Latin ones.
-QStringList StandInsFor(const QString& face) {
-  if (NameHas(face, {"明朝", "Mincho", "Serif JP"})) return {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP"};
-  if (NameHas(face, {"ゴシック", "Gothic", "Meiryo", "メイリオ", "Sans JP"}))
-    return {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"};
-  if (NameHas(face, {"Times"})) return {"Liberation Serif", "Tinos", "DejaVu Serif"};
-  if (NameHas(face, {"Courier"})) return {"Liberation Mono", "Cousine", "DejaVu Sans Mono"};
-  if (NameHas(face, {"Arial", "Helvetica", "Sans Serif"})) return {"Liberation Sans", "Arimo", "DejaVu Sans"};
-  return {"IPAPGothic", "IPAGothic"};
-}
 
 }  // namespace
 
 QString ResolveFamily(const QString& face) {
   if (QFontDatabase::hasFamily(face)) return face;
-  for (const QString& standIn : StandInsFor(face))
-    if (QFontDatabase::hasFamily(standIn)) return standIn;
+  for (const char* standIn : FontStandIns(face.toStdString()))
+    if (QFontDatabase::hasFamily(QString::fromUtf8(standIn))) return QString::fromUtf8(standIn);
   return face;  // leave the choice to the font system
 }
 

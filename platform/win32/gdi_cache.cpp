@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/font_stand_ins.h"
 #include "platform/win32/internal.h"
 
 namespace plat::win32 {
@@ -69,26 +70,11 @@ bool FaceInstalled(const wchar_t* face) {
   return found;
 }
 
-// Faces the designs name and the ones that stand in for them where they are missing. The
-// font mapper alone picks by charset and may take a face without Latin letters for a
-// Japanese one (wine was seen to draw "GO!" as empty boxes that way).
-struct Alternatives {
-  const wchar_t* face;
-  const wchar_t* instead[3];
-};
-constexpr Alternatives kAlternatives[] = {
-    {L"ＭＳ Ｐゴシック", {L"MS PGothic", L"IPAPGothic", L"IPAGothic"}},
-    {L"ＭＳ Ｐ明朝", {L"MS PMincho", L"IPAPMincho", L"IPAMincho"}},
-    {L"Times New Roman", {L"Liberation Serif", L"Tinos", nullptr}},
-};
-
-std::wstring InstalledFace(std::wstring face) {
+std::wstring InstalledFace(std::string_view utf8) {
+  std::wstring face = Widen(utf8);
   if (FaceInstalled(face.c_str())) return face;
-  for (const Alternatives& a : kAlternatives) {
-    if (face != a.face) continue;
-    for (const wchar_t* other : a.instead)
-      if (other && FaceInstalled(other)) return other;
-  }
+  for (const char* standIn : FontStandIns(utf8))
+    if (const std::wstring other = Widen(standIn); FaceInstalled(other.c_str())) return other;
   return face;  // left to the font mapper
 }
 
@@ -138,26 +124,21 @@ HICON GdiCache::IconOf(const Picture& picture) {
 }
 
 HFONT GdiCache::FontOf(const Font* font) {
-  if (!font) {
-    if (!defaultFont_) {
-      NONCLIENTMETRICSW metrics{};
-      metrics.cbSize = sizeof(metrics);
-      if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        defaultFont_ = CreateFontIndirectW(&metrics.lfMessageFont);
-      if (!defaultFont_) defaultFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    }
-    return defaultFont_;
-  }
+  if (!font) font = &kDefaultFont;
   if (auto it = fonts_.find(font); it != fonts_.end()) return it->second;
   // The point size at the screen's logical resolution; negative asks for the character
   // height rather than the cell height, as point sizes mean. Sharp, not smoothed: the
   // text sits on tiny sprites in one pure colour.
   const int32_t height = -int32_t(std::lround(double(font->points) * dpiY_ / 72.0));
-  const std::wstring face = InstalledFace(Widen(font->face ? font->face : ""));
+  const std::wstring face = InstalledFace(font->face ? font->face : "");
   HFONT f = CreateFontW(height, 0, 0, 0, font->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                         DWORD(font->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  if (!f) return FontOf(nullptr);
+  if (!f && font != &kDefaultFont) return FontOf(nullptr);
+  if (!f) {  // the stock font as the last resort
+    if (!defaultFont_) defaultFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return defaultFont_;
+  }
   fonts_.emplace(font, f);
   return f;
 }

@@ -8,6 +8,10 @@ set -uo pipefail
 build=${1:?usage: valgrind.sh BUILD_DIR}
 here=$(dirname "$0")
 pilot=$build/tools/autopilot/autopilot
+if ! command -v valgrind >/dev/null 2>&1; then
+  echo "valgrind: valgrind is not installed (Debian: valgrind)" >&2
+  exit 1
+fi
 if [ ! -x "$pilot" ]; then
   echo "valgrind: $pilot is not built" >&2
   exit 1

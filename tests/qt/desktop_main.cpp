@@ -53,5 +53,10 @@ int main(int argc, char** argv) {
   plat::qt::QtSession session("desktop_tests", argv[0]);
   if (argc > 1 && std::strcmp(argv[1], "--hold-window") == 0) return HoldWindow();
   if (argc > 2 && std::strcmp(argv[1], "--end-with") == 0) return EndWith(std::atoi(argv[2]));
+  // Without it every pointer move and key press would silently do nothing.
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+    std::fprintf(stderr, "xdotool is not installed (Debian: xdotool): the desktop tests need it\n");
+    return 1;
+  }
   return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/font_stand_ins.h"
 #include "platform/types.h"
 #include "platform/win32/internal.h"
 
@@ -21,7 +22,7 @@ TEST(FontTest, DesignFontsHaveTheirSizeWeightAndEveryGlyph) {
       {&balloon, L"Good luck to examination... Ready... GO! Congratulations!"},
       {&title, L"よけよけタロウ"},
       {&version, L"Version 1.0.0"},
-      {nullptr, L"OK"},  // the system's message font
+      {nullptr, L"OK"},  // the windows' default font
   };
   HDC screen = GetDC(nullptr);
   const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
@@ -31,6 +32,7 @@ TEST(FontTest, DesignFontsHaveTheirSizeWeightAndEveryGlyph) {
   HDC dc = CreateCompatibleDC(nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.font ? c.font->face : "default");
+    const plat::Font& design = c.font ? *c.font : plat::kDefaultFont;
     HFONT font = cache.FontOf(c.font);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(cache.FontOf(c.font), font) << "made once";
@@ -41,13 +43,11 @@ TEST(FontTest, DesignFontsHaveTheirSizeWeightAndEveryGlyph) {
                                reinterpret_cast<WORD*>(glyphs.data()), GGI_MARK_NONEXISTING_GLYPHS),
               GDI_ERROR);
     EXPECT_EQ(glyphs.find(wchar_t(0xFFFF)), std::wstring::npos) << "a character has no glyph";
-    if (c.font) {
-      TEXTMETRICW tm{};
-      GetTextMetricsW(dc, &tm);
-      // The em height is the point size; faces round their ascent and descent apart.
-      EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, c.font->points * dpiY / 72.0, 1.0);
-      EXPECT_EQ(tm.tmWeight >= FW_BOLD, c.font->bold);
-    }
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    // The em height is the point size; faces round their ascent and descent apart.
+    EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, design.points * dpiY / 72.0, 1.0);
+    EXPECT_EQ(tm.tmWeight >= FW_BOLD, design.bold);
     SelectObject(dc, old);
   }
   DeleteDC(dc);

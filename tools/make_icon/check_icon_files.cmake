@@ -1,4 +1,8 @@
 # Writes the icon files, decodes each with ImageMagick and compares with the raw pixels.
+if(NOT EXISTS "${CONVERT}")
+  message(FATAL_ERROR "ImageMagick's convert is not installed (Debian: imagemagick); "
+                      "reconfigure once it is")
+endif()
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${TOOL} ${WORK}/icon.png ${WORK}/icon.ico ${WORK}/icon.rgba
                 RESULT_VARIABLE rc)
