@@ -22,7 +22,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/no-side-effects.XXXXXX")
 tracer=''
 cleanup() {
   [ -n "$tracer" ] && kill "$tracer" 2>/dev/null && wait "$tracer" 2>/dev/null
-  [ -n "${KEEP:-}" ] && cp "$work/trace.log" "$KEEP"; rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -31,6 +31,10 @@ ok() { echo "ok   $*"; }
 fail() {
   echo "FAIL $*"
   [ -s "$work/game.err" ] && sed 's/^/     game: /' "$work/game.err"
+  if [ -s "$work/trace.log" ]; then
+    kept=$(mktemp "${TMPDIR:-/tmp}/no-side-effects-trace.XXXXXX")
+    cp "$work/trace.log" "$kept" && echo "     the trace: $kept"
+  fi
   exit 1
 }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
