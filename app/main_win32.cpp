@@ -1,12 +1,15 @@
 // The game's entry point on Windows.
 #include "game/main_loop.h"
 #include "platform/backend.h"
+#include "platform/win32/instance_lock.h"
 #include "platform/win32/win32_backend.h"
 
 // After the window layer's headers (see win.h).
 #include "platform/win32/win.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  static plat::win32::Win32InstanceLock session("yokeyoke");  // held until the process ends
+  if (!plat::FirstCopy(session, "yokeyoke", nullptr)) return 0;  // nothing shown
   static plat::win32::Win32Backend backend;
   plat::InstallBackend(&backend);
   taro::Main();

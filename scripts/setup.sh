@@ -8,7 +8,7 @@ play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-got
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
       x11-xserver-utils libxcb-shape0-dev imagemagick valgrind g++-mingw-w64-x86-64-posix
-      wine64 oneko)
+      wine64 oneko strace)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
 

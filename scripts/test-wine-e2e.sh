@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows game end to end under wine, on an X desktop with a taskbar along the bottom
 # (run by scripts/test-wine.sh inside scripts/with-desktop.sh). It checks, as the X server
-# sees it: the start panel centred on the floor line and shaped to its 1179 pixels; a press
-# on its left zone starts a game whose figure is shaped to 207 pixels; once the game is over
-# and the panel is back, a click on the exit tile ends the program with status 0. Prints the
-# size of the .exe and the peak memory of its process.
+# sees it: the start panel centred on the floor line and shaped to its 1179 pixels; a second
+# copy started then ends at once with status 0 and the first plays on; a press on its left
+# zone starts a game whose figure is shaped to 207 pixels; once the game is over and the
+# panel is back, a click on the exit tile ends the program with status 0. Prints the size
+# of the .exe and the peak memory of its process.
 #
 #   scripts/test-wine-e2e.sh YOKEYOKE.EXE WINE WINESERVER    (DISPLAY and WINEPREFIX set)
 set -uo pipefail
@@ -69,6 +70,19 @@ echo "start panel at $px,$py, shaped to $pixels pixels (screen ${screen_w}x$scre
 [ "$px" -eq $(((screen_w - 80) / 2)) ] || fail "the start panel is not centred: x $px"
 [ "$((py + 39))" -eq "$floor" ] || fail "the start panel does not stand on the floor line: y $py"
 [ "$pixels" -eq 1179 ] || fail "the start panel's outline covers $pixels pixels, not 1179"
+
+# A second copy in the same session ends at once with status 0 and shows nothing; the
+# first stays on the title with its panel where it was, and plays on below.
+t0=$(date +%s%N)
+timeout 20 "$wine" "$exe" >"$work/second.log" 2>&1
+second=$?
+took=$((($(date +%s%N) - t0) / 1000000))
+[ "$second" -eq 0 ] || fail "a second copy ended with status $second"
+[ "$took" -le 1000 ] || fail "a second copy took $took ms to end"
+kill -0 "$game" 2>/dev/null || fail "the first copy ended when a second one started"
+[ "$("$probe" 80x39 | wc -l)" -eq 1 ] || fail "$("$probe" 80x39 | wc -l) start panels after a second copy started"
+[ "$(await 1 80x39)" = "$panel" ] || fail "the first copy's start panel moved or went when a second copy started"
+echo "a second copy ended after $took ms with status 0; the first plays on"
 
 xdotool mousemove $((px + 10)) $((py + 25)) click 1
 figure=$(await 20 32x32) || fail "no figure after a press on the left zone"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/qt/session_bus.h"
 #include "platform/qt/x11.h"
 
 namespace plat::qt {
@@ -12,6 +13,7 @@ namespace plat::qt {
 QtSession::QtSession(const char* program, char* argv0) : argv_{argv0, nullptr} {
   setenv("QT_QPA_PLATFORM", "xcb", 0);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  KeepSessionBusUnstarted();
   std::string why;
   if (x11::XcbPlatformRequested() && !x11::DisplayReachable(why)) {
     std::fprintf(stderr, "%s: no display: %s\n", program, why.c_str());

@@ -1,0 +1,27 @@
+// The desktop claim in memory: copies of the program are lock objects, a desktop is a
+// name, and a copy's claim goes when its lock does, as a process's goes when it ends.
+#pragma once
+
+#include <string>
+
+#include "platform/instance_lock.h"
+
+namespace plat::headless {
+
+class HeadlessInstanceLock : public InstanceLock {
+ public:
+  explicit HeadlessInstanceLock(std::string desktop) : desktop_(std::move(desktop)) {}
+  ~HeadlessInstanceLock() override;
+  HeadlessInstanceLock(const HeadlessInstanceLock&) = delete;
+  HeadlessInstanceLock& operator=(const HeadlessInstanceLock&) = delete;
+
+  bool Acquire() override;
+  int Attempts() const { return attempts_; }
+
+ private:
+  std::string desktop_;
+  bool held_ = false;
+  int attempts_ = 0;
+};
+
+}  // namespace plat::headless
