@@ -1,4 +1,5 @@
 // The game's entry point on Windows.
+#include "app/command_line.h"
 #include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/win32/win32_backend.h"
@@ -7,6 +8,7 @@
 #include "platform/win32/win.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  if (const auto exit = taro::HandleWindowsCommandLine()) return *exit;
   static plat::win32::Win32Backend backend;
   plat::InstallBackend(&backend);
   taro::Main();
