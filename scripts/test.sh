@@ -41,6 +41,7 @@ stage "core tests" core
 stage "sanitizers" sanitized
 [ -x scripts/with-desktop.sh ] || [ -f scripts/with-desktop.sh ] && stage "desktop" desktop
 [ -f scripts/test-wine.sh ] && stage "windows build under wine" windows
+[ -f scripts/test-package.sh ] && stage "packages" bash scripts/test-package.sh
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
