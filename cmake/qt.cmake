@@ -10,4 +10,4 @@ add_library(taro_qt STATIC ${QT_BACKEND_SOURCES})
 target_link_libraries(taro_qt PUBLIC taro_core Qt6::Widgets PRIVATE X11::xcb X11::X11)
 
 add_executable(yokeyoke ${CMAKE_CURRENT_LIST_DIR}/../app/main_qt.cpp)
-target_link_libraries(yokeyoke PRIVATE taro_qt taro_core)
+target_link_libraries(yokeyoke PRIVATE taro_command_line taro_qt taro_core)

@@ -6,14 +6,16 @@ add_library(taro_win32 STATIC ${WIN32_SOURCES})
 target_compile_definitions(taro_win32 PUBLIC UNICODE _UNICODE)
 target_link_libraries(taro_win32 PUBLIC taro_core user32 gdi32)
 
-# The resource script takes the icon file that the build writes from the icon in the code.
+# The resource script takes the icon file that the build writes from the icon in the code
+# and the version header that configure writes.
 include(${CMAKE_CURRENT_LIST_DIR}/program_icon.cmake)
 set(TARO_RC ${PROJECT_SOURCE_DIR}/app/yokeyoke.rc)
-set_property(SOURCE ${TARO_RC} APPEND PROPERTY INCLUDE_DIRECTORIES ${TARO_ICON_DIR})
+set_property(SOURCE ${TARO_RC} APPEND PROPERTY INCLUDE_DIRECTORIES ${TARO_ICON_DIR} ${TARO_GENERATED_DIR})
 set_property(SOURCE ${TARO_RC} APPEND PROPERTY OBJECT_DEPENDS ${TARO_ICON_ICO})
 
-add_executable(yokeyoke WIN32 ${PROJECT_SOURCE_DIR}/app/main_win32.cpp ${TARO_RC})
-target_link_libraries(yokeyoke PRIVATE taro_win32)
+add_executable(yokeyoke WIN32 ${PROJECT_SOURCE_DIR}/app/main_win32.cpp
+               ${PROJECT_SOURCE_DIR}/app/command_line_win32.cpp ${TARO_RC})
+target_link_libraries(yokeyoke PRIVATE taro_command_line taro_win32 shell32)
 target_link_options(yokeyoke PRIVATE -municode $<$<CONFIG:Release,MinSizeRel>:-s>)
 add_dependencies(yokeyoke program_icon)
 

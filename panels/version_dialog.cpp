@@ -1,5 +1,6 @@
 // The version dialog: made afresh each time it opens, gone when it closes.
 #include "panels/panels.h"
+#include "taro/version.h"
 
 namespace taro {
 namespace {
@@ -17,7 +18,7 @@ const plat::ImageDesign kImages[] = {
 const plat::LabelDesign kLabels[] = {
     {.left = 675, .top = 180, .width = 2295, .height = 285, .text = "よけよけタロウ",
      .font = &kTitleFont},  // Label3
-    {.left = 1515, .top = 525, .width = 1515, .height = 285, .text = "Version 1.0.0",
+    {.left = 1515, .top = 525, .width = 1515, .height = 285, .text = "Version " TARO_VERSION,
      .font = &kVersionFont},  // Label2(1)
     {.left = 780, .top = 930, .width = 2775, .height = 225,
      .text = "ボタンを押して爆弾をよけよう！"},  // Label1

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
-# Usage: scripts/setup.sh [play|windows|test]
-#   play: building and running the game; windows: cross-building the .exe; test: everything
+# Usage: scripts/setup.sh [play|windows|package|test]
+#   play: building and running the game; windows: cross-building the .exe; package: the
+#   Debian package and the Windows zip (scripts/package.sh); test: everything
 set -euo pipefail
 
 play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-gothic
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
       x11-xserver-utils libxcb-shape0-dev imagemagick valgrind g++-mingw-w64-x86-64-posix
-      wine64 oneko strace)
+      wine64 oneko strace lintian appstream desktop-file-utils man-db)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
+package=(dpkg-dev file)
 
 case "${1:-test}" in
   play) want=("${play[@]}") ;;
   windows) want=("${windows[@]}") ;;
-  test) want=("${play[@]}" "${test[@]}" libxext-dev) ;;
-  *) echo "usage: $0 [play|windows|test]" >&2; exit 2 ;;
+  package) want=("${play[@]}" "${windows[@]}" "${package[@]}") ;;
+  test) want=("${play[@]}" "${test[@]}" "${package[@]}" libxext-dev) ;;
+  *) echo "usage: $0 [play|windows|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()

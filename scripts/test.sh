@@ -5,11 +5,11 @@
 #
 # Every stage runs, and one that cannot run fails and says what is missing. A stage is
 # left out only on purpose: TARO_SKIP="desktop windows" (any of core, sanitizers, desktop,
-# windows), and the last line then names what was skipped.
+# windows, packages), and the last line then names what was skipped.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(core sanitizers desktop windows)
+stages=(core sanitizers desktop windows packages)
 skip=()
 skip_list=${TARO_SKIP:-}
 for s in ${skip_list//,/ }; do
@@ -71,6 +71,7 @@ stage core "core tests" core
 stage sanitizers "sanitizers" sanitized
 stage desktop "desktop" desktop
 stage windows "windows build under wine" windows
+stage packages "packages" bash scripts/test-package.sh
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

@@ -1,4 +1,6 @@
 # Writes the icon files, decodes each with ImageMagick and compares with the raw pixels.
+# The scaled icons (SIZES): at whole scales the same as ImageMagick's pixel-copying
+# scale; at any size no colour the icon lacks, so no pixel is blended.
 if(NOT EXISTS "${CONVERT}")
   message(FATAL_ERROR "ImageMagick's convert is not installed (Debian: imagemagick); "
                       "reconfigure once it is")
@@ -19,5 +21,38 @@ foreach(kind png ico)
   file(SHA256 ${WORK}/back.${kind}.rgba got)
   if(NOT got STREQUAL want)
     message(FATAL_ERROR "the ${kind} file does not decode to the icon's pixels")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CONVERT} ${WORK}/icon.png -format %k info:
+                OUTPUT_VARIABLE icon_colours OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(size ${SIZES})
+  set(png ${WORK}/icon-${size}.png)
+  execute_process(COMMAND ${TOOL} --scaled ${size} ${png} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "make_icon --scaled ${size} failed: ${rc}")
+  endif()
+  execute_process(COMMAND ${CONVERT} ${png} -format "%w %h %k" info:
+                  OUTPUT_VARIABLE info OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(info)
+  list(GET info 0 w)
+  list(GET info 1 h)
+  list(GET info 2 colours)
+  if(NOT w EQUAL size OR NOT h EQUAL size)
+    message(FATAL_ERROR "the ${size} px icon is ${w} x ${h}")
+  endif()
+  if(colours GREATER icon_colours)
+    message(FATAL_ERROR "the ${size} px icon has ${colours} colours, the icon ${icon_colours}: blended")
+  endif()
+  math(EXPR whole "${size} % 32")
+  if(whole EQUAL 0)
+    execute_process(COMMAND ${CONVERT} -size 32x32 -depth 8 rgba:${WORK}/icon.rgba
+                            -sample ${size}x${size} -depth 8 rgba:${WORK}/want-${size}.rgba)
+    execute_process(COMMAND ${CONVERT} ${png} -depth 8 rgba:${WORK}/got-${size}.rgba)
+    file(SHA256 ${WORK}/want-${size}.rgba want_scaled)
+    file(SHA256 ${WORK}/got-${size}.rgba got_scaled)
+    if(NOT got_scaled STREQUAL want_scaled)
+      message(FATAL_ERROR "the ${size} px icon is not the icon's pixels copied ${size}/32 times")
+    endif()
   endif()
 endforeach()

@@ -18,6 +18,20 @@ void Le32(Bytes& out, uint32_t v) {
 
 }  // namespace
 
+std::vector<plat::Color> ScaleNearest(const plat::Picture& picture, int32_t width,
+                                      int32_t height) {
+  std::vector<plat::Color> out;
+  out.reserve(size_t(width) * size_t(height));
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t sy = int32_t((2 * int64_t(y) + 1) * picture.height / (2 * int64_t(height)));
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t sx = int32_t((2 * int64_t(x) + 1) * picture.width / (2 * int64_t(width)));
+      out.push_back(picture.At(sx, sy));
+    }
+  }
+  return out;
+}
+
 Bytes EncodeRgba(const plat::Picture& picture, plat::Color key) {
   Bytes out;
   out.reserve(size_t(picture.width) * size_t(picture.height) * 4);
