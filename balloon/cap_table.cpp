@@ -43,20 +43,14 @@ constexpr plat::Rect kCap3[] = {
 };
 constexpr plat::Rect kCapBound3{0, 0, 121, 270};
 
-template <size_t N>
-void Put(CapSlot& slot, const plat::Rect& bound, const plat::Rect (&rects)[N]) {
-  static_assert(N <= kCapSlotRects, "a cap record has room for 25 rectangles");
-  WriteRecord(slot.data(), slot.size(), bound, rects, N);
-}
+constexpr RecordRects kCapRecords[] = {
+    {kCapBound0, kCap0}, {kCapBound1, kCap1}, {kCapBound2, kCap2}, {kCapBound3, kCap3},
+};
+static_assert(FitsSlots(kCapRecords, kCapSlotRects), "a cap record has room for 25 rectangles");
 
 }  // namespace
 
-void BuildCapTable() {
-  Put(aCapData[0], kCapBound0, kCap0);
-  Put(aCapData[1], kCapBound1, kCap1);
-  Put(aCapData[2], kCapBound2, kCap2);
-  Put(aCapData[3], kCapBound3, kCap3);
-}
+void BuildCapTable() { WriteRecords(aCapData, kCapRecords); }
 
 void ShapeCap(int32_t cap, plat::Window& window) {
   if (cap < 0 || cap >= int32_t(aCapData.size())) StopOnBadIndex("cap", cap);

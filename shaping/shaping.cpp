@@ -2,12 +2,9 @@
 #include <cstdio>
 
 #include "platform/api.h"
-#include "shaping/shape_records.h"
 #include "shaping/shapes.h"
 
 namespace taro {
-
-std::array<SpriteSlot, 14> aShapeData{};
 
 namespace {
 
@@ -19,23 +16,6 @@ constexpr plat::XForm kIdentity{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 }
 
 }  // namespace
-
-void BuildShapeTable() {
-  WriteShape0(aShapeData[0]);
-  WriteShape1(aShapeData[1]);
-  WriteShape2(aShapeData[2]);
-  WriteShape3(aShapeData[3]);
-  WriteShape4(aShapeData[4]);
-  WriteShape5(aShapeData[5]);
-  WriteShape6(aShapeData[6]);
-  WriteShape7(aShapeData[7]);
-  WriteShape8(aShapeData[8]);
-  WriteShape9(aShapeData[9]);
-  WriteShape10(aShapeData[10]);
-  WriteShape11(aShapeData[11]);
-  WriteShape12(aShapeData[12]);
-  WriteShape13(aShapeData[13]);
-}
 
 void SizeForShape(int32_t shape, plat::Window& window) {
   plat::Twips height, width;
