@@ -1,6 +1,7 @@
 // The balloon-cap records and the clipping of a balloon end to one of them. The records
 // reach far beyond the 8- or 7-by-18-pixel end windows, whose own size cuts them.
 #include "balloon/balloon.h"
+#include "platform/fault.h"
 #include "shaping/shapes.h"
 
 namespace taro {
@@ -53,7 +54,9 @@ static_assert(FitsSlots(kCapRecords, kCapSlotRects), "a cap record has room for 
 void BuildCapTable() { WriteRecords(aCapData, kCapRecords); }
 
 void ShapeCap(int32_t cap, plat::Window& window) {
-  if (cap < 0 || cap >= int32_t(aCapData.size())) StopOnBadIndex("cap", cap);
+  if (cap < 0 || cap >= int32_t(aCapData.size())) {
+    plat::ProgrammingError("cap index %d is outside its table", int(cap));
+  }
   // The empty slot 4 has a byte count of 0 and so ends with the region message.
   ClipToRecord(aCapData[size_t(cap)].data(), window,
                "リージョンデータの読み込みに失敗しました。", "ウィンドウの整形に失敗しました。");

@@ -64,10 +64,7 @@ void SizeAndClip(int32_t shape, plat::Window& window);
 void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFailure,
                   const char* applyFailure);
 
-// Exit statuses: a shape that could not be built or applied, and an index outside its
-// table (a bug in the caller, caught before any region is made).
+// The exit status after the message of a shape that could not be built or applied.
 constexpr int kShapeFailedExit = 1;
-constexpr int kBadShapeIndexExit = 70;
-[[noreturn]] void StopOnBadIndex(const char* table, int32_t index);
 
 }  // namespace taro

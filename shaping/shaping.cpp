@@ -1,7 +1,6 @@
 // Sizing a window for a sprite shape and clipping it to the shape's record.
-#include <cstdio>
-
 #include "platform/api.h"
+#include "platform/fault.h"
 #include "shaping/shapes.h"
 
 namespace taro {
@@ -34,11 +33,6 @@ void SizeForShape(int32_t shape, plat::Window& window) {
   window.SetWidth(width);
 }
 
-[[noreturn]] void StopOnBadIndex(const char* table, int32_t index) {
-  std::fprintf(stderr, "%s index %d is outside its table\n", table, int(index));
-  plat::End(kBadShapeIndexExit);
-}
-
 void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFailure,
                   const char* applyFailure) {
   const plat::RegionHandle outline = plat::ExtCreateRegion(&kIdentity, RecordBytes(slot), slot);
@@ -48,7 +42,9 @@ void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFai
 }
 
 plat::RegionHandle ShapeWindow(int32_t shape, plat::Window& window) {
-  if (shape < 0 || shape >= int32_t(aShapeData.size())) StopOnBadIndex("shape", shape);
+  if (shape < 0 || shape >= int32_t(aShapeData.size())) {
+    plat::ProgrammingError("shape index %d is outside its table", int(shape));
+  }
   const uint8_t* record = aShapeData[size_t(shape)].data();
   ClipToRecord(record, window, "It failed in reading of region data.",
                "It failed in plastic surgery of a window.");
