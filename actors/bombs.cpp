@@ -2,12 +2,12 @@
 // at head height, and their hit test against the figure's current outline.
 #include "actors/bombs.h"
 
-#include "actors/fault.h"
 #include "actors/player.h"
 #include "game/main_loop.h"
 #include "game/random.h"
 #include "game/rounding.h"
 #include "platform/api.h"
+#include "platform/fault.h"
 
 namespace taro {
 namespace {
@@ -20,7 +20,9 @@ constexpr int16_t kTrue = -1, kFalse = 0;
 
 // Every operation checks first, so a bad index touches no window at all.
 void CheckIndex(int32_t i) {
-  if (i < 0 || i >= int32_t(aBomb.size())) ProgrammingError("bomb index outside the pool");
+  if (i < 0 || i >= int32_t(aBomb.size())) {
+    plat::ProgrammingError("bomb index outside the pool");
+  }
 }
 
 FrmBomb& Bomb(int32_t i) { return *aBomb[size_t(i)]; }

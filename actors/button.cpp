@@ -1,6 +1,7 @@
 // The push-button: a small picture key beside the figure; a press asks for a dodge.
 #include "actors/button.h"
 
+#include "actors/hand_cursor.h"
 #include "game/main_loop.h"
 #include "platform/api.h"
 #include "shaping/shapes.h"

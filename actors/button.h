@@ -1,4 +1,4 @@
-// The push-button, its face and the hand cursor.
+// The push-button and its face.
 #pragma once
 
 #include "platform/types.h"
@@ -8,6 +8,5 @@ namespace taro {
 
 extern plat::Form<> Form1;
 extern const plat::Picture kButtonFace;  // 18 x 18
-extern const plat::Cursor kHandCursor;   // 32 x 32, hot spot (12, 1)
 
 }  // namespace taro

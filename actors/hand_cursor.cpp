@@ -1,6 +1,7 @@
 // The pointing hand over the push-button and the start panel's zones; its hot spot is the
 // tip of the finger.
-#include "actors/button.h"
+#include "actors/hand_cursor.h"
+
 #include "platform/pixel_art.h"
 
 namespace taro {

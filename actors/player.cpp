@@ -2,9 +2,9 @@
 // "MOVIE" pass, each re-clipping the figure and replacing its hit-test region.
 #include "actors/player.h"
 
-#include "actors/fault.h"
 #include "game/main_loop.h"
 #include "platform/api.h"
+#include "platform/fault.h"
 #include "shaping/shapes.h"
 
 namespace taro {
@@ -60,7 +60,7 @@ void DodgeStep() {
   nDodgeWait = nDodgeWait + 1;
   if (nDodgeWait <= 1) return;  // an entry every second pass only
   if (nDodgeStep < 0 || nDodgeStep >= int32_t(aDodgeSeq.size())) {
-    ProgrammingError("dodge step outside the sequence");
+    plat::ProgrammingError("dodge step outside the sequence");
   }
   ReplacePlayerRgn(ShapeWindow(aDodgeSeq[size_t(nDodgeStep)], *frmPlayer));
   nDodgeStep = nDodgeStep + 1;

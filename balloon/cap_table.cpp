@@ -1,6 +1,7 @@
 // The balloon-cap records and the clipping of a balloon end to one of them. The records
 // reach far beyond the 8- or 7-by-18-pixel end windows, whose own size cuts them.
 #include "balloon/balloon.h"
+#include "platform/fault.h"
 #include "shaping/shapes.h"
 
 namespace taro {
@@ -43,23 +44,19 @@ constexpr plat::Rect kCap3[] = {
 };
 constexpr plat::Rect kCapBound3{0, 0, 121, 270};
 
-template <size_t N>
-void Put(CapSlot& slot, const plat::Rect& bound, const plat::Rect (&rects)[N]) {
-  static_assert(N <= kCapSlotRects, "a cap record has room for 25 rectangles");
-  WriteRecord(slot.data(), slot.size(), bound, rects, N);
-}
+constexpr RecordRects kCapRecords[] = {
+    {kCapBound0, kCap0}, {kCapBound1, kCap1}, {kCapBound2, kCap2}, {kCapBound3, kCap3},
+};
+static_assert(FitsSlots(kCapRecords, kCapSlotRects), "a cap record has room for 25 rectangles");
 
 }  // namespace
 
-void BuildCapTable() {
-  Put(aCapData[0], kCapBound0, kCap0);
-  Put(aCapData[1], kCapBound1, kCap1);
-  Put(aCapData[2], kCapBound2, kCap2);
-  Put(aCapData[3], kCapBound3, kCap3);
-}
+void BuildCapTable() { WriteRecords(aCapData, kCapRecords); }
 
 void ShapeCap(int32_t cap, plat::Window& window) {
-  if (cap < 0 || cap >= int32_t(aCapData.size())) StopOnBadIndex("cap", cap);
+  if (cap < 0 || cap >= int32_t(aCapData.size())) {
+    plat::ProgrammingError("cap index %d is outside its table", int(cap));
+  }
   // The empty slot 4 has a byte count of 0 and so ends with the region message.
   ClipToRecord(aCapData[size_t(cap)].data(), window,
                "リージョンデータの読み込みに失敗しました。", "ウィンドウの整形に失敗しました。");

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "game/main_loop.h"
-#include "game/reset.h"
 #include "platform/headless/headless.h"
+#include "tests/support/reset.h"
 
 namespace {
 

@@ -67,14 +67,14 @@ void Sink(Step step) {
   }
 }
 
-}  // namespace
-
 void MoveButton(double y) {
   plat::Window& button = *Form1;
   if (y > double(GetFloorY()) - double(button.Height())) {
     button.Move(kPlayerLeftPx * Tpx() + frmPlayer->Width(), float(y));
   }
 }
+
+}  // namespace
 
 void ArrangeTitle() {
   Form1->SetVisible(false);

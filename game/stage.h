@@ -9,6 +9,5 @@ void ArrangeTitle();
 void StartStage();
 void CompleteStage();
 void CrashStage(int32_t bomb);
-void MoveButton(double y);
 
 }  // namespace taro

@@ -1,7 +1,7 @@
 // The start panel between games: a press on the figure and the letter tiles starts a game
 // (the right button opens the menu instead), a click on the exit tile ends the program.
 // The handlers only ask; the main loop acts at its next pass.
-#include "actors/button.h"
+#include "actors/hand_cursor.h"
 #include "game/main_loop.h"
 #include "panels/panels.h"
 #include "platform/api.h"

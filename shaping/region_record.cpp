@@ -1,7 +1,6 @@
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/fault.h"
 #include "platform/rect_region.h"
 #include "shaping/shapes.h"
 
@@ -33,8 +32,7 @@ void WriteRecord(uint8_t* slot, size_t slotBytes, const plat::Rect& bound,
                  const plat::Rect* rects, size_t count) {
   const size_t used = kRecordHeaderBytes + 16 * count;
   if (used > slotBytes) {  // the tables are constants, so this is a bug in them
-    std::fprintf(stderr, "region record of %zu rectangles does not fit its slot\n", count);
-    std::abort();
+    plat::ProgrammingError("region record of %d rectangles does not fit its slot", int(count));
   }
   PutLE32(slot, kRecordHeaderBytes);
   PutLE32(slot + 4, 1);  // RDH_RECTANGLES

@@ -1,6 +1,6 @@
-// The sprite records: every rectangle in its stored (banded) order, pixels of the window,
-// right and bottom exclusive.
-#include "shaping/shape_records.h"
+// The sprite records, every rectangle in its stored (banded) order, pixels of the window,
+// right and bottom exclusive; and the shape table written from them.
+#include "shaping/shapes.h"
 
 namespace taro {
 namespace {
@@ -157,27 +157,20 @@ constexpr plat::Rect kShape13[] = {
 };
 constexpr plat::Rect kBound13{2, 2, 76, 37};
 
-template <size_t N>
-void Put(SpriteSlot& slot, const plat::Rect& bound, const plat::Rect (&rects)[N]) {
-  static_assert(N <= kSpriteSlotRects, "a sprite record has room for 43 rectangles");
-  WriteRecord(slot.data(), slot.size(), bound, rects, N);
-}
+// Indexed by shape number.
+constexpr RecordRects kShapeRecords[] = {
+    {kBound0, kShape0},   {kBound1, kShape1},   {kBound2, kShape2},   {kBound3, kShape3},
+    {kBound4, kShape4},   {kBound5, kShape5},   {kBound6, kShape6},   {kBound7, kShape7},
+    {kBound8, kShape8},   {kBound9, kShape9},   {kBound10, kShape10}, {kBound11, kShape11},
+    {kBound12, kShape12}, {kBound13, kShape13},
+};
+static_assert(FitsSlots(kShapeRecords, kSpriteSlotRects),
+              "a sprite record has room for 43 rectangles");
 
 }  // namespace
 
-void WriteShape0(SpriteSlot& slot) { Put(slot, kBound0, kShape0); }
-void WriteShape1(SpriteSlot& slot) { Put(slot, kBound1, kShape1); }
-void WriteShape2(SpriteSlot& slot) { Put(slot, kBound2, kShape2); }
-void WriteShape3(SpriteSlot& slot) { Put(slot, kBound3, kShape3); }
-void WriteShape4(SpriteSlot& slot) { Put(slot, kBound4, kShape4); }
-void WriteShape5(SpriteSlot& slot) { Put(slot, kBound5, kShape5); }
-void WriteShape6(SpriteSlot& slot) { Put(slot, kBound6, kShape6); }
-void WriteShape7(SpriteSlot& slot) { Put(slot, kBound7, kShape7); }
-void WriteShape8(SpriteSlot& slot) { Put(slot, kBound8, kShape8); }
-void WriteShape9(SpriteSlot& slot) { Put(slot, kBound9, kShape9); }
-void WriteShape10(SpriteSlot& slot) { Put(slot, kBound10, kShape10); }
-void WriteShape11(SpriteSlot& slot) { Put(slot, kBound11, kShape11); }
-void WriteShape12(SpriteSlot& slot) { Put(slot, kBound12, kShape12); }
-void WriteShape13(SpriteSlot& slot) { Put(slot, kBound13, kShape13); }
+std::array<SpriteSlot, 14> aShapeData{};
+
+void BuildShapeTable() { WriteRecords(aShapeData, kShapeRecords); }
 
 }  // namespace taro

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/types.h"
 #include "platform/window.h"
@@ -26,6 +27,29 @@ uint32_t RecordBytes(const uint8_t* slot);
 void WriteRecord(uint8_t* slot, size_t slotBytes, const plat::Rect& bound,
                  const plat::Rect* rects, size_t count);
 
+// One record of a table as written in the source: its bound and its rectangles.
+struct RecordRects {
+  plat::Rect bound;
+  std::span<const plat::Rect> rects;
+};
+
+constexpr bool FitsSlots(std::span<const RecordRects> table, size_t slotRects) {
+  for (const RecordRects& r : table) {
+    if (r.rects.size() > slotRects) return false;
+  }
+  return true;
+}
+
+// Writes record i of `table` into slot i; slots past the table are left alone.
+template <class Slot, size_t Slots, size_t N>
+void WriteRecords(std::array<Slot, Slots>& slot, const RecordRects (&table)[N]) {
+  static_assert(N <= Slots, "a table has no more records than slots");
+  for (size_t i = 0; i < N; ++i) {
+    WriteRecord(slot[i].data(), slot[i].size(), table[i].bound, table[i].rects.data(),
+                table[i].rects.size());
+  }
+}
+
 extern std::array<SpriteSlot, 14> aShapeData;
 
 void BuildShapeTable();
@@ -40,10 +64,7 @@ void SizeAndClip(int32_t shape, plat::Window& window);
 void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFailure,
                   const char* applyFailure);
 
-// Exit statuses: a shape that could not be built or applied, and an index outside its
-// table (a bug in the caller, caught before any region is made).
+// The exit status after the message of a shape that could not be built or applied.
 constexpr int kShapeFailedExit = 1;
-constexpr int kBadShapeIndexExit = 70;
-[[noreturn]] void StopOnBadIndex(const char* table, int32_t index);
 
 }  // namespace taro

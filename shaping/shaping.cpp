@@ -1,13 +1,9 @@
 // Sizing a window for a sprite shape and clipping it to the shape's record.
-#include <cstdio>
-
 #include "platform/api.h"
-#include "shaping/shape_records.h"
+#include "platform/fault.h"
 #include "shaping/shapes.h"
 
 namespace taro {
-
-std::array<SpriteSlot, 14> aShapeData{};
 
 namespace {
 
@@ -19,23 +15,6 @@ constexpr plat::XForm kIdentity{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 }
 
 }  // namespace
-
-void BuildShapeTable() {
-  WriteShape0(aShapeData[0]);
-  WriteShape1(aShapeData[1]);
-  WriteShape2(aShapeData[2]);
-  WriteShape3(aShapeData[3]);
-  WriteShape4(aShapeData[4]);
-  WriteShape5(aShapeData[5]);
-  WriteShape6(aShapeData[6]);
-  WriteShape7(aShapeData[7]);
-  WriteShape8(aShapeData[8]);
-  WriteShape9(aShapeData[9]);
-  WriteShape10(aShapeData[10]);
-  WriteShape11(aShapeData[11]);
-  WriteShape12(aShapeData[12]);
-  WriteShape13(aShapeData[13]);
-}
 
 void SizeForShape(int32_t shape, plat::Window& window) {
   plat::Twips height, width;
@@ -54,11 +33,6 @@ void SizeForShape(int32_t shape, plat::Window& window) {
   window.SetWidth(width);
 }
 
-[[noreturn]] void StopOnBadIndex(const char* table, int32_t index) {
-  std::fprintf(stderr, "%s index %d is outside its table\n", table, int(index));
-  plat::End(kBadShapeIndexExit);
-}
-
 void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFailure,
                   const char* applyFailure) {
   const plat::RegionHandle outline = plat::ExtCreateRegion(&kIdentity, RecordBytes(slot), slot);
@@ -68,7 +42,9 @@ void ClipToRecord(const uint8_t* slot, plat::Window& window, const char* readFai
 }
 
 plat::RegionHandle ShapeWindow(int32_t shape, plat::Window& window) {
-  if (shape < 0 || shape >= int32_t(aShapeData.size())) StopOnBadIndex("shape", shape);
+  if (shape < 0 || shape >= int32_t(aShapeData.size())) {
+    plat::ProgrammingError("shape index %d is outside its table", int(shape));
+  }
   const uint8_t* record = aShapeData[size_t(shape)].data();
   ClipToRecord(record, window, "It failed in reading of region data.",
                "It failed in plastic surgery of a window.");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/hand_cursor.h"
 #include "game/stage.h"
 #include "tests/core/play_fixture.h"
 

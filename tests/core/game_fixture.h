@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/main_loop.h"
-#include "game/reset.h"
 #include "platform/headless/headless.h"
+#include "tests/support/reset.h"
 
 class GameTest : public ::testing::Test {
  protected:

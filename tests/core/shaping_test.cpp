@@ -232,22 +232,24 @@ TEST_F(ShapingTest, AFailureShowsItsMessageAndEndsTheProgramAtOnce) {
   }
 }
 
-TEST_F(ShapingTest, AnIndexOutsideItsTableStopsBeforeAnyRegionIsMade) {
-  RegionCallLog relay(hb);
+using ShapingDeathTest = ShapingTest;
+
+TEST_F(ShapingDeathTest, AnIndexOutsideItsTableStopsBeforeAnyRegionIsMade) {
+  // Without a backend, making a region or showing a message would crash without the message.
+  plat::Window& w = *form;
   struct Call {
     bool cap;
     int32_t index;
+    const char* message;
   };
-  for (const Call& c : {Call{false, -1}, Call{false, 14}, Call{true, -1}, Call{true, 5}}) {
-    try {
-      if (c.cap) taro::ShapeCap(c.index, *form); else taro::ShapeWindow(c.index, *form);
-      ADD_FAILURE() << "the program went on with index " << c.index;
-    } catch (const ProcessEnded& e) {
-      EXPECT_EQ(e.code, taro::kBadShapeIndexExit);
-    }
+  for (const Call& c : {Call{false, -1, "shape index -1 is outside"},
+                        Call{false, 14, "shape index 14 is outside"},
+                        Call{true, -1, "cap index -1 is outside"},
+                        Call{true, 5, "cap index 5 is outside"}}) {
+    EXPECT_DEATH((plat::InstallBackend(nullptr),
+                  c.cap ? taro::ShapeCap(c.index, w) : void(taro::ShapeWindow(c.index, w))),
+                 c.message);
   }
-  EXPECT_TRUE(relay.calls.empty());
-  EXPECT_TRUE(hb.MessageBoxes().empty());
 }
 
 }  // namespace

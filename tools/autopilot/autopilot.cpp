@@ -7,8 +7,6 @@
 // not), the crash with its explosion, and the completion.
 //
 //   autopilot [SECONDS [PRESSES]]
-#include <time.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "game/main_loop.h"
 #include "platform/backend_relay.h"
 #include "tools/autopilot/pilot.h"
+#include "tools/common/cpu_time.h"
 #include "tools/common/relay_game.h"
 
 namespace {
@@ -34,12 +33,6 @@ Phase PhaseNow() {
   if (scene == taro::kComplete) return kCompletion;
   const plat::Window* player = taro::frmPlayer.Peek();
   return player && player->Visible() ? kWalk : kCrash;
-}
-
-double CpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 class Autopilot final : public plat::BackendRelay {
@@ -83,7 +76,7 @@ class Autopilot final : public plat::BackendRelay {
   // The time since the last pump goes to what the game is doing at this one.
   void Account() {
     const Clock::time_point now = Clock::now();
-    const double cpu = CpuSeconds();
+    const double cpu = tools::CpuSeconds();
     Spent& s = spent_[size_t(PhaseNow())];
     s.wall += std::chrono::duration<double>(now - lastPump_).count();
     s.cpu += cpu - lastCpu_;
@@ -97,7 +90,7 @@ class Autopilot final : public plat::BackendRelay {
   long goals_ = 0;
   bool atGoal_ = false;
   Clock::time_point lastPump_ = start_;
-  double lastCpu_ = CpuSeconds();
+  double lastCpu_ = tools::CpuSeconds();
   std::array<Spent, kPhases> spent_{};
 };
 

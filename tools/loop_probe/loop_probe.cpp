@@ -10,8 +10,6 @@
 // time (every thread) and the loop thread's over the counted passes. Before the game it
 // times 250 bare 40 ms sleeps: what a wake-up costs and how late it comes on this machine,
 // the floor of any such loop.
-#include <time.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +19,7 @@
 
 #include "game/main_loop.h"
 #include "platform/backend_relay.h"
+#include "tools/common/cpu_time.h"
 #include "tools/common/relay_game.h"
 #include "tools/common/stats.h"
 
@@ -29,12 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double CpuSeconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 class LoopProbe final : public plat::BackendRelay {
  public:
@@ -64,8 +57,8 @@ class LoopProbe final : public plat::BackendRelay {
       periods_.push_back(Ms(start - lastPump_));
       pumps_.push_back(Ms(pumpEnd_ - start));
     } else if (++titlePasses_ == warmup_) {
-      cpu0_ = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-      thread0_ = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+      cpu0_ = tools::CpuSeconds();
+      thread0_ = tools::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
       wall0_ = start;
     }
     lastPump_ = start;
@@ -77,8 +70,8 @@ class LoopProbe final : public plat::BackendRelay {
 
   void Finish(Clock::time_point end) {
     done_ = true;
-    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0_;
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0_;
+    const double cpu = tools::CpuSeconds() - cpu0_;
+    const double thread = tools::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0_;
     const double wall = Ms(end - wall0_) / 1000.0;
     const tools::Summary period = tools::Summarize(periods_), work = tools::Summarize(work_),
                          over = tools::Summarize(oversleep_), pump = tools::Summarize(pumps_);
@@ -111,13 +104,13 @@ class LoopProbe final : public plat::BackendRelay {
 void PrintSleepFloor(int sleeps) {
   std::vector<double> late;
   late.reserve(size_t(sleeps));
-  const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double cpu0 = tools::CpuSeconds();
   for (int i = 0; i < sleeps; ++i) {
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     late.push_back(Ms(Clock::now() - start) - 40);
   }
-  const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+  const double cpu = tools::CpuSeconds() - cpu0;
   const tools::Summary over = tools::Summarize(std::move(late));
   std::printf("floor_cpu_per_pass_us=%.1f\n", cpu / sleeps * 1e6);
   std::printf("floor_oversleep_median_us=%.1f\nfloor_oversleep_p99_us=%.1f\n",

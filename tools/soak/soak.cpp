@@ -8,13 +8,13 @@
 
 #include "failure.h"
 #include "game/main_loop.h"
-#include "game/reset.h"
 #include "invariants.h"
 #include "platform/api.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "rng.h"
 #include "screens.h"
+#include "tests/support/reset.h"
 #include "user.h"
 
 namespace soak {

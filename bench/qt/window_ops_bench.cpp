@@ -1,6 +1,6 @@
 // The cost of the window operations the game repeats every few milliseconds, on a real X
 // server: time per call and heap allocations per call made on the calling thread.
-//   scripts/with-desktop.sh build/tests/qt/qt_desktop_bench
+//   scripts/with-desktop.sh build/bench/qt_desktop_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-// The menu owner: a window never shown, holding the start panel's pop-up menu.
+// The pop-up menu of the start panel and its owner, a window never shown.
 #include "panels/panels.h"
 
 #include "balloon/balloon.h"

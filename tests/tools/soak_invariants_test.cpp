@@ -11,14 +11,14 @@
 #include "actors/player.h"
 #include "balloon/balloon.h"
 #include "effects/explosion.h"
-#include "failure.h"
 #include "game/main_loop.h"
-#include "game/reset.h"
-#include "invariants.h"
 #include "panels/panels.h"
 #include "platform/api.h"
 #include "platform/backend.h"
 #include "shaping/shapes.h"
+#include "tests/support/reset.h"
+#include "tools/soak/failure.h"
+#include "tools/soak/invariants.h"
 
 namespace {
 

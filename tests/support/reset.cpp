@@ -1,4 +1,4 @@
-#include "game/reset.h"
+#include "tests/support/reset.h"
 
 #include "actors/bombs.h"
 #include "actors/button.h"
