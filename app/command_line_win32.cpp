@@ -5,13 +5,9 @@
 
 #include "app/command_line.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+// After the project's own headers (see win.h).
+#include "platform/win32/win.h"
+
 #include <shellapi.h>
 
 namespace taro {
