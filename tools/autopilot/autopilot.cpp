@@ -14,9 +14,9 @@
 #include <cstdio>
 
 #include "game/main_loop.h"
-#include "platform/backend_relay.h"
+#include "platform/hooks.h"
 #include "tools/autopilot/pilot.h"
-#include "tools/common/relay_game.h"
+#include "tools/common/run_game.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ double CpuSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-class Autopilot final : public plat::BackendRelay {
+class Autopilot final : public plat::Hooks {
  public:
-  Autopilot(plat::Backend& inner, long seconds, long presses)
-      : BackendRelay(inner), seconds_(seconds), start_(Clock::now()), pilot_(presses) {}
+  Autopilot(long seconds, long presses)
+      : seconds_(seconds), start_(Clock::now()), pilot_(presses) {}
 
-  void Pump() override {
-    Inner().Pump();
+  void Pump(plat::Backend& b) override {
+    b.Pump();
     Account();
     if (taro::sScene == taro::kComplete && !atGoal_) {
       atGoal_ = true;
@@ -63,7 +63,7 @@ class Autopilot final : public plat::BackendRelay {
     pilot_.AfterPump();
   }
 
-  [[noreturn]] void EndProcess(int code) override {
+  [[noreturn]] void End(plat::Backend& b, int code) override {
     std::printf("games=%ld\npresses=%ld\ngoals=%ld\n", pilot_.Counts().games,
                 pilot_.Counts().presses, goals_);
     for (int p = 0; p < kPhases; ++p) {
@@ -72,7 +72,7 @@ class Autopilot final : public plat::BackendRelay {
                   s.wall > 0 ? 100.0 * s.cpu / s.wall : 0.0);
     }
     std::fflush(stdout);
-    BackendRelay::EndProcess(code);
+    b.EndProcess(code);
   }
 
  private:
@@ -107,5 +107,5 @@ int main(int argc, char** argv) {
   const char* tool = "autopilot";
   const long seconds = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 0, 0, 1000000);
   const long presses = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, -1, 0, 1000000);
-  tools::RunGameThrough<Autopilot>(tool, argv[0], seconds, presses);
+  tools::RunGameWith<Autopilot>(tool, argv[0], seconds, presses);
 }
