@@ -191,15 +191,13 @@ bool IsOwnPanel(xcb_window_t w, const xcb_rectangle_t& workArea) {
 
 }  // namespace
 
-// Without an EWMH client list nothing is known to be kept above: the top it is.
 unsigned long LowestKeptAbove(bool (*ours)(unsigned long window)) {
   if (!g_connection) return 0;
   if (g_keptAboveKnown) return g_keptAbove;
   g_keptAboveKnown = true;
   g_keptAbove = 0;
   const auto list = ListProperty(g_root, g_atoms.clientListStacking, XCB_ATOM_WINDOW);
-  const std::span<const uint32_t> clients = Values(list);  // bottom to top
-  if (clients.empty()) return 0;
+  const std::span<const uint32_t> clients = Values(list);  // bottom to top, maybe none
   Reply<xcb_query_tree_reply_t> tree(
       xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
   if (!tree) return 0;
