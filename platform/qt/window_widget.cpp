@@ -46,7 +46,7 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 // X11 coordinates are 16-bit.
 int ClampCoord(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
-// The window the program raised itself: a sprite is never stacked relative to one.
+// One of the program's own windows: never taken for a panel of the window manager.
 bool IsOurs(unsigned long xWindow) { return QWidget::find(WId(xWindow)) != nullptr; }
 
 }  // namespace
