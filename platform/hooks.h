@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/backend.h"
 
@@ -15,7 +16,10 @@ class Hooks {
   virtual uint32_t TickCount(Backend& b) { return b.TickCount(); }
   virtual void Sleep(Backend& b, uint32_t ms) { b.Sleep(ms); }
   virtual void Pump(Backend& b) { b.Pump(); }
-  [[noreturn]] virtual void End(Backend& b, int code) { b.EndProcess(code); }
+  [[noreturn]] virtual void End(Backend& b, int code) {
+    b.EndProcess(code);
+    std::abort();  // a backend never returns from ending the process
+  }
   // The region calls as the game makes them, before they take effect; false from
   // CreatingRegion refuses the region, as a window system out of room would.
   virtual bool CreatingRegion(uint32_t /*byteCount*/, const XForm* /*xform*/) { return true; }

@@ -48,8 +48,9 @@ Window::Window(const WindowDesign& design)
       left_(design.left),
       top_(design.top),
       width_(design.width),
-      height_(design.height),
-      surface_{.backColor = design.backColor, .picture = design.picture} {
+      height_(design.height) {
+  surface_.backColor = design.backColor;
+  surface_.picture = design.picture;
   if (design.centered) {
     left_ = (Screen.Width() - width_) / 2;
     top_ = (Screen.Height() - height_) / 2;

@@ -1,11 +1,15 @@
-// The parts of a window that only dialogs use: caption, icon, modality, the default
-// button, the keys and the close box.
+// The parts of a window that only dialogs and the modal calls use: caption, icon,
+// modality, the keys, the close box, the modal loop and the pop-up menu.
+#include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 
 #include "platform/qt/handler_scope.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/window_widget.h"
 
@@ -19,42 +23,54 @@ void WindowWidget::SetUpDialog() {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void WindowWidget::ButtonClicked(int32_t index) {
-  if (!owner_) return;
-  HandlerScope scope;
-  owner_->DeliverButtonClick(index);
-}
-
-// Only the owner closes a window: the close box is an event like any other.
+// Only the front end closes a window: the close box is an event like any other.
 void WindowWidget::closeEvent(QCloseEvent* e) {
   e->ignore();
-  if (!owner_ || design_.kind != WindowKind::kDialog) return;
+  if (!sink_ || design_.kind != WindowKind::kDialog) return;
   HandlerScope scope;
-  owner_->DeliverCloseBox();
+  sink_->CloseBox();
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (defaultButton_ && defaultButton_->isEnabled()) defaultButton_->click();
+    case Qt::Key_Escape:
       e->accept();
-      return;
-    case Qt::Key_Escape:  // no cancel button: Escape does nothing
-      e->accept();
+      if (sink_) {
+        HandlerScope scope;
+        sink_->DialogKeyPressed(e->key() == Qt::Key_Escape ? DialogKey::kEscape : DialogKey::kEnter);
+      }
       return;
     default:
       QWidget::keyPressEvent(e);
   }
 }
 
-void WindowWidget::RunModal(QEventLoop& loop) {
-  if (!owner_) return;
+// The front end destroys this window from a handler that runs inside the loop; the loop
+// then ends, and nothing of `this` may be touched after it.
+void QtWindow::RunModal() {
+  QEventLoop loop;
   modalLoop_ = &loop;
-  raise();
-  activateWindow();
-  if (defaultButton_) defaultButton_->setFocus(Qt::ActiveWindowFocusReason);
+  QtBackend& backend = backend_;
+  widget_->raise();
+  widget_->activateWindow();
+  if (widget_->defaultButton_) widget_->defaultButton_->setFocus(Qt::ActiveWindowFocusReason);
   loop.exec();
+  backend.Sweep();
+}
+
+int32_t QtWindow::TrackPopupMenu(const Menu& menu) {
+  QMenu popup;
+  for (size_t i = 0; i < menu.items.size(); ++i) {
+    const char* text = menu.items[i].text ? menu.items[i].text : "";
+    if (std::string_view(text) == "-")
+      popup.addSeparator();
+    else
+      popup.addAction(QString::fromUtf8(text))->setData(int(i));
+  }
+  const QAction* chosen = popup.exec(QCursor::pos());
+  return chosen ? chosen->data().toInt() : -1;
 }
 
 }  // namespace plat::qt

@@ -7,9 +7,9 @@
 
 namespace plat::qt {
 
-LabelWidget::LabelWidget(WindowWidget& window, int32_t index, const LabelDesign& design,
-                         const QRect& rect, const QColor& windowBack, Resources& resources)
-    : QLabel(&window), window_(window), index_(index) {
+LabelWidget::LabelWidget(WindowWidget& window, const LabelDesign& design, const QRect& rect,
+                         const QColor& windowBack, Resources& resources)
+    : QLabel(&window), window_(window) {
   setGeometry(rect);
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -29,12 +29,12 @@ LabelWidget::LabelWidget(WindowWidget& window, int32_t index, const LabelDesign&
 
 void LabelWidget::mousePressEvent(QMouseEvent* e) {
   e->accept();
-  window_.ElementPressed(index_, *e, pos());
+  window_.Pressed(*e, pos());
 }
 
 void LabelWidget::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
-  window_.ElementReleased(index_, *e, rect().contains(e->position().toPoint()));
+  window_.Released(*e, pos());
 }
 
 }  // namespace plat::qt

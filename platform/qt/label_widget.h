@@ -1,9 +1,9 @@
 // A label of a design: a child zone at its pixel rectangle that may carry text, with its
-// own cursor, passing presses and releases to its window.
+// own cursor, passing presses and releases on to its window at the window's own pixels
+// (the front end tells which zone they hit).
 #pragma once
 
 #include <QLabel>
-#include <cstdint>
 
 #include "platform/types.h"
 
@@ -14,7 +14,7 @@ class WindowWidget;
 
 class LabelWidget final : public QLabel {
  public:
-  LabelWidget(WindowWidget& window, int32_t index, const LabelDesign& design, const QRect& rect,
+  LabelWidget(WindowWidget& window, const LabelDesign& design, const QRect& rect,
               const QColor& windowBack, Resources& resources);
 
  protected:
@@ -23,7 +23,6 @@ class LabelWidget final : public QLabel {
 
  private:
   WindowWidget& window_;
-  int32_t index_;
 };
 
 }  // namespace plat::qt

@@ -1,8 +1,6 @@
 #include "platform/qt/window_widget.h"
 
-#include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +9,7 @@
 
 #include "platform/qt/handler_scope.h"
 #include "platform/qt/label_widget.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/x11.h"
 
@@ -42,88 +41,193 @@ int16_t ShiftCode(Qt::KeyboardModifiers m) {
                  (m & Qt::AltModifier ? 4 : 0));
 }
 
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 // X11 coordinates are 16-bit.
 int ClampCoord(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
+// One of the program's own windows: never taken for a panel of the window manager.
+bool IsOurs(unsigned long xWindow) { return QWidget::find(WId(xWindow)) != nullptr; }
+
 }  // namespace
 
-int Scale::X(Twips v) const { return int(std::lrint(double(v) / double(tppX))); }
-int Scale::Y(Twips v) const { return int(std::lrint(double(v) / double(tppY))); }
-QRect Scale::Rect(Twips left, Twips top, Twips width, Twips height) const {
-  return QRect(X(left), Y(top), X(width), Y(height));
-}
+// ---- The widget: painting and input.
 
-WindowWidget::WindowWidget(Window& owner, const WindowDesign& design,
-                           const PixelGeometry& geometry, Resources& resources,
-                           const Scale& scale, QPoint screenOrigin)
+WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, InputSink& sink,
+                           Resources& resources)
     : QWidget(nullptr, FlagsFor(design.kind)),
-      owner_(&owner),
       design_(design),
+      surface_(&surface),
+      sink_(&sink),
       resources_(resources),
-      backColor_(design.backColor),
-      back_(ToQColor(design.backColor)),
-      picture_(design.picture),
       font_(resources.FontOf(design.font)) {
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills every pixel
   setAttribute(Qt::WA_NoSystemBackground);
   setFont(font_);
-  if (design.kind != WindowKind::kDialog) {
+  if (IsSprite()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
   }
   if (design.cursor) setCursor(resources.CursorOf(*design.cursor));
   setEnabled(design.enabled);
-  texts_.reserve(4);
-  BuildElements(scale);
-  plain_ = IsSprite() && !picture_ && design.labels.empty() && design.images.empty() &&
+  BuildElements();
+  plain_ = IsSprite() && !surface.picture && design.labels.empty() && design.images.empty() &&
            design.lines.empty() && design.buttons.empty() && x11::CanSetBackground();
   if (plain_) setAttribute(Qt::WA_PaintOnScreen);
-  if (design.kind == WindowKind::kDialog) SetUpDialog();
-  SetPixelGeometry(geometry, screenOrigin);
+  if (!IsSprite()) SetUpDialog();
 }
 
-WindowWidget::~WindowWidget() {
-  x11::Forget(*this);
-  if (topSprite_ == this) topSprite_ = nullptr;
-}
-
-void WindowWidget::BuildElements(const Scale& scale) {
-  for (const ImageDesign& d : design_.images)
-    if (d.picture) images_.push_back({scale.Rect(d.left, d.top, d.width, d.height), d.picture});
-  for (const LineDesign& d : design_.lines)
-    lines_.push_back({QLine(scale.X(d.x1), scale.Y(d.y1), scale.X(d.x2), scale.Y(d.y2)),
-                      ToQColor(d.color), std::max(1, int(d.widthPx)), d.systemTextColor});
+void WindowWidget::BuildElements() {
+  const QColor back = ToQColor(surface_->backColor);
   // Later labels lie above earlier ones, as later children do.
-  for (size_t i = 0; i < design_.labels.size(); ++i) {
-    const LabelDesign& d = design_.labels[i];
-    new LabelWidget(*this, int32_t(i), d, scale.Rect(d.left, d.top, d.width, d.height), back_,
-                    resources_);
-  }
+  for (size_t i = 0; i < design_.labels.size(); ++i)
+    new LabelWidget(*this, design_.labels[i], ToQRect(surface_->labels[i]), back, resources_);
   for (size_t i = 0; i < design_.buttons.size(); ++i) {
     const ButtonDesign& d = design_.buttons[i];
     auto* button = new QPushButton(QString::fromUtf8(d.text ? d.text : ""), this);
-    button->setGeometry(scale.Rect(d.left, d.top, d.width, d.height));
+    button->setGeometry(ToQRect(surface_->buttons[i]));
     button->setAutoDefault(false);
-    if (d.isDefault) {
+    if (int32_t(i) == surface_->defaultButton) {
       button->setDefault(true);
       defaultButton_ = button;
     }
     const auto index = int32_t(i);
-    connect(button, &QPushButton::clicked, this, [this, index] { ButtonClicked(index); });
+    connect(button, &QPushButton::clicked, this, [this, index] {
+      if (!sink_) return;
+      HandlerScope scope;
+      sink_->DialogButton(index);
+    });
   }
 }
 
-void WindowWidget::Detach() {
-  owner_ = nullptr;
-  if (modalLoop_) modalLoop_->quit();
-  modalLoop_ = nullptr;
-  hide();
-  mapped_ = false;
-  if (topSprite_ == this) topSprite_ = nullptr;
+void WindowWidget::CutOff() {
+  sink_ = nullptr;
+  surface_ = nullptr;
 }
 
-void WindowWidget::SetPixelGeometry(const PixelGeometry& g, QPoint origin) {
+void WindowWidget::LeavePlain() {
+  if (!plain_) return;
+  plain_ = false;
+  setAttribute(Qt::WA_PaintOnScreen, false);
+}
+
+bool WindowWidget::TakeTextShown() {
+  const bool shown = textShown_;
+  textShown_ = false;
+  return shown;
+}
+
+QPaintEngine* WindowWidget::paintEngine() const {
+  return plain_ ? nullptr : QWidget::paintEngine();
+}
+
+void WindowWidget::paintEvent(QPaintEvent*) {
+  if (plain_ || !surface_) return;  // the server paints the background
+  const Surface& s = *surface_;
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(s.backColor));
+  if (s.picture) p.drawImage(0, 0, resources_.ImageOf(*s.picture));
+  if (!s.texts.empty()) {
+    p.setFont(font_);
+    const int ascent = fontMetrics().ascent();
+    for (const TextRun& t : s.texts) {
+      p.setPen(ToQColor(t.color));
+      p.drawText(t.x, t.y + ascent, QString::fromUtf8(t.text.data(), qsizetype(t.text.size())));
+    }
+  }
+  for (size_t i = 0; i < s.images.size(); ++i) {
+    const Picture* picture = design_.images[i].picture;
+    if (!picture) continue;
+    const QRect r = ToQRect(s.images[i]);
+    const QImage& image = resources_.ImageOf(*picture);
+    p.drawImage(r.topLeft(), image,
+                QRect(0, 0, std::min(r.width(), image.width()), std::min(r.height(), image.height())));
+  }
+  for (const LineState& l : s.lines) PaintLine(p, l);
+}
+
+// Lines end short of their last point; a wide line grows below and to the right of it.
+void WindowWidget::PaintLine(QPainter& p, const LineState& l) const {
+  const QColor color = l.systemColor ? palette().color(QPalette::WindowText) : ToQColor(l.color);
+  const QLine s(l.x1, l.y1, l.x2, l.y2);
+  const int width = l.widthPx;
+  const int lead = (width - 1) / 2;
+  if (s.dy() == 0) {
+    p.fillRect(QRect(std::min(s.x1(), s.x2()), s.y1() - lead, std::abs(s.dx()), width), color);
+  } else if (s.dx() == 0) {
+    p.fillRect(QRect(s.x1() - lead, std::min(s.y1(), s.y2()), width, std::abs(s.dy())), color);
+  } else {
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(s);
+  }
+}
+
+// Inside the window's rectangle and its outline: the window's own shown pixels.
+bool WindowWidget::Over(QPoint at) const {
+  return rect().contains(at) && (mask().isEmpty() || mask().contains(at));
+}
+
+void WindowWidget::Pressed(const QMouseEvent& e, QPoint offset) {
+  holdsPress_ = true;
+  if (!sink_) return;
+  const QPoint at = e.position().toPoint() + offset;
+  HandlerScope scope;
+  sink_->ButtonDown(ButtonCode(e.button()), ShiftCode(e.modifiers()), at.x(), at.y());
+  // The handler may have destroyed the QtWindow; nothing here touches it any more.
+}
+
+void WindowWidget::Released(const QMouseEvent& e, QPoint offset) {
+  holdsPress_ = e.buttons() != Qt::NoButton;
+  if (!sink_) return;
+  const QPoint at = e.position().toPoint() + offset;
+  HandlerScope scope;
+  sink_->ButtonUp(ButtonCode(e.button()), at.x(), at.y(), Over(at));
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  Pressed(*e, QPoint());
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  Released(*e, QPoint());
+}
+
+// Hidden while a button is down: X ends the grab, so no release comes back here.
+void WindowWidget::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  LosePress();
+}
+
+void WindowWidget::LosePress() {
+  if (!holdsPress_) return;
+  holdsPress_ = false;
+  if (!sink_) return;
+  HandlerScope scope;
+  sink_->PressLost();
+}
+
+// ---- The native window: place, visibility, stacking, outline.
+
+QtWindow::QtWindow(QtBackend& backend, const WindowDesign& design, const Surface& surface,
+                   const PixelGeometry& geometry, InputSink& sink, Resources& resources)
+    : backend_(backend), widget_(new WindowWidget(design, surface, sink, resources)) {
+  SetGeometry(geometry);
+}
+
+// The widget may be running the handler that destroys this: it is hidden and cut off now,
+// and deleted once no handler is on the stack.
+QtWindow::~QtWindow() {
+  widget_->CutOff();
+  if (modalLoop_) modalLoop_->quit();
+  widget_->hide();
+  backend_.Bury(widget_);
+}
+
+void QtWindow::SetGeometry(const PixelGeometry& g) {
+  const QPoint origin = backend_.Origin();
   hasArea_ = g.width > 0 && g.height > 0;
   const QRect r(ClampCoord(int64_t(g.x) + origin.x()), ClampCoord(int64_t(g.y) + origin.y()),
                 std::clamp(g.width, 1, 32767), std::clamp(g.height, 1, 32767));
@@ -133,195 +237,112 @@ void WindowWidget::SetPixelGeometry(const PixelGeometry& g, QPoint origin) {
   }
   const bool moveOnly = r.size() == geometry_.size();
   geometry_ = r;
+  WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
-  if (!(moveOnly && everShown_ && IsSprite() && x11::Move(*this, r.x(), r.y(), plain_))) {
-    if (design_.kind == WindowKind::kDialog) setFixedSize(r.size());
-    setGeometry(r);  // the client area; sprites have no frame
+  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w, r.x(), r.y(), w.Plain()))) {
+    if (!w.IsSprite()) w.setFixedSize(r.size());
+    w.setGeometry(r);  // the client area; sprites have no frame
   }
   ApplyShown();
 }
 
-void WindowWidget::SetShown(bool shown) {
-  if (design_.kind == WindowKind::kHidden) return;
-  wantShown_ = shown;
+void QtWindow::SetVisible(bool visible) {
+  if (widget_->Design().kind == WindowKind::kHidden) return;
+  wantShown_ = visible;
   ApplyShown();
 }
 
 // A window without area is not mapped at all: X has no empty windows. Once the toolkit
 // has shown a sprite, hiding and showing it are a plain unmap and map: the toolkit keeps
 // it as shown and repaints it when it is exposed again.
-void WindowWidget::ApplyShown() {
+void QtWindow::ApplyShown() {
   const bool shown = wantShown_ && hasArea_;
   if (shown == mapped_) return;
   mapped_ = shown;
-  if (IsSprite() && everShown_ && (shown ? x11::Map(*this) : x11::Unmap(*this))) return;
+  WindowWidget& w = *widget_;
+  if (w.IsSprite() && everShown_ && (shown ? x11::Map(w) : x11::Unmap(w))) {
+    if (!shown) w.LosePress();  // the toolkit still sees it shown; the grab is gone all the same
+    return;
+  }
   if (shown) {
-    x11::SkipTaskbarAndPager(*this);
-    if (plain_) x11::SetBackground(*this, backColor_);
-    show();
-    if (IsSprite()) {
-      // The toolkit shows a window on top of all, the taskbar included.
-      if (topSprite_ == this) topSprite_ = nullptr;
-      StackAsSprite();
+    x11::SkipTaskbarAndPager(w);
+    if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
+    w.show();
+    if (w.IsSprite()) {
+      StackAsSprite();  // the toolkit shows a window on top of all, the taskbar included
       everShown_ = true;
     }
   } else {
-    hide();
+    w.hide();
   }
 }
 
-void WindowWidget::Raise() {
+void QtWindow::Raise() {
   if (!mapped_) return;
-  if (IsSprite())
+  if (widget_->IsSprite())
     StackAsSprite();
   else
-    raise();
+    widget_->raise();
 }
 
-bool WindowWidget::IsShownSprite(unsigned long xWindow) {
-  const auto* w = dynamic_cast<const WindowWidget*>(QWidget::find(WId(xWindow)));
-  return w && w->IsSprite() && w->mapped_;
+// Directly below the lowest window the window manager keeps above the ordinary ones, so
+// above every ordinary window and the program's other sprites and under the taskbar; at
+// the top when nothing is kept above. Never at the bottom: a window manager may keep a
+// full-screen window of its own down there, which would then take every press.
+void QtWindow::StackAsSprite() {
+  if (!x11::StackBelow(*widget_, x11::LowestKeptAbove(&IsOurs))) widget_->raise();
+  raisedEpoch_ = x11::RestackEpoch();
 }
 
-// Above the top-most ordinary window and the program's other sprites, so below the
-// taskbar and whatever the window manager keeps on top.
-void WindowWidget::StackAsSprite() {
-  const unsigned long ordinary = x11::OrdinaryTop();
-  const unsigned long epoch = x11::RestackEpoch();
-  if (topSprite_ == this && topEpoch_ == epoch) return;
-  const unsigned long sibling = topSprite_ && topEpoch_ == epoch
-                                    ? topSprite_->winId()
-                                    : x11::TopMostOf(winId(), ordinary, &IsShownSprite);
-  if (!x11::StackAbove(*this, sibling)) raise();
-  topSprite_ = this;
-  topEpoch_ = epoch;
+// The window manager restacks its windows when one of them is raised, mapped or closed:
+// one of them may then lie above this sprite. Nothing is asked of the server.
+bool QtWindow::Covered() {
+  return mapped_ && widget_->IsSprite() && x11::RestackEpoch() != raisedEpoch_;
 }
 
-void WindowWidget::SetBackColor(Color c) {
-  backColor_ = c;
-  back_ = ToQColor(c);
-  if (plain_ && everShown_) {
-    x11::SetBackground(*this, c);
-    return;
+bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
+  if (!outline) {
+    widget_->clearMask();
+    return true;
   }
-  update();
-}
-
-// From now on the toolkit paints the window.
-void WindowWidget::LeavePlain() {
-  if (!plain_) return;
-  plain_ = false;
-  setAttribute(Qt::WA_PaintOnScreen, false);
-}
-
-void WindowWidget::SetPicture(const Picture* p) {
-  picture_ = p;
-  if (p) LeavePlain();
-  if (!plain_) update();
-}
-
-void WindowWidget::SetOutline(const QRegion& outline) {
+  QRegion region;
+  for (const Rect& r : *outline) region += ToQRect(r);
   // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
-  setMask(outline.isEmpty() ? QRegion(-1, -1, 1, 1) : outline);
+  widget_->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+  return true;
 }
 
-void WindowWidget::ClearSurface() {
-  if (texts_.empty()) return;
-  texts_.clear();
-  update();
-}
-
-void WindowWidget::DrawText(int x, int y, QString text, Color color) {
-  LeavePlain();
-  texts_.push_back({QPoint(x, y), std::move(text), ToQColor(color)});
-  update();
-}
-
-int WindowWidget::TextWidth(const QString& text) const {
-  return fontMetrics().horizontalAdvance(text);
-}
-
-int WindowWidget::TextHeight() const { return fontMetrics().height(); }
-
-void WindowWidget::SetLine(int32_t index, QLine line) {
-  if (index < 0 || size_t(index) >= lines_.size()) return;
-  if (lines_[size_t(index)].line == line) return;
-  lines_[size_t(index)].line = line;
-  update();
-}
-
-QPaintEngine* WindowWidget::paintEngine() const {
-  return plain_ ? nullptr : QWidget::paintEngine();
-}
-
-void WindowWidget::paintEvent(QPaintEvent*) {
-  if (plain_) return;  // the server paints the background
-  QPainter p(this);
-  p.fillRect(rect(), back_);
-  if (picture_) p.drawImage(0, 0, resources_.ImageOf(*picture_));
-  if (!texts_.empty()) {
-    p.setFont(font_);
-    const int ascent = fontMetrics().ascent();
-    for (const TextRun& t : texts_) {
-      p.setPen(t.color);
-      p.drawText(t.pos.x(), t.pos.y() + ascent, t.text);
-    }
+void QtWindow::Changed(SurfaceChange change, int32_t) {
+  WindowWidget& w = *widget_;
+  switch (change) {
+    case SurfaceChange::kBackColor:
+      if (w.Plain() && everShown_) {
+        x11::SetBackground(w, w.surface_->backColor);
+        return;
+      }
+      break;
+    case SurfaceChange::kPicture:
+      if (w.surface_->picture) w.LeavePlain();
+      if (w.Plain()) return;
+      break;
+    case SurfaceChange::kTextAdded:
+      w.LeavePlain();
+      w.TextShown();
+      break;
+    case SurfaceChange::kTextsCleared:
+      if (!w.TakeTextShown()) return;  // nothing to take away
+      break;
+    case SurfaceChange::kLine: break;
   }
-  for (const ImageState& i : images_) {
-    const QImage& image = resources_.ImageOf(*i.picture);
-    p.drawImage(i.rect.topLeft(), image,
-                QRect(0, 0, std::min(i.rect.width(), image.width()),
-                      std::min(i.rect.height(), image.height())));
-  }
-  for (const LineState& l : lines_) PaintLine(p, l);
+  w.update();
 }
 
-// Lines end short of their last point; a wide line grows below and to the right of it.
-void WindowWidget::PaintLine(QPainter& p, const LineState& l) const {
-  const QColor color = l.systemColor ? palette().color(QPalette::WindowText) : l.color;
-  const QLine& s = l.line;
-  const int lead = (l.width - 1) / 2;
-  if (s.dy() == 0) {
-    p.fillRect(QRect(std::min(s.x1(), s.x2()), s.y1() - lead, std::abs(s.dx()), l.width), color);
-  } else if (s.dx() == 0) {
-    p.fillRect(QRect(s.x1() - lead, std::min(s.y1(), s.y2()), l.width, std::abs(s.dy())), color);
-  } else {
-    p.setPen(QPen(color, l.width, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(s);
-  }
+int32_t QtWindow::TextWidth(std::string_view utf8) {
+  return widget_->fontMetrics().horizontalAdvance(
+      QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
-void WindowWidget::ElementPressed(int32_t index, const QMouseEvent& e, QPoint offset) {
-  const int16_t button = ButtonCode(e.button());
-  if (button == 0) return;
-  pressed_ = button == kLeftButton ? index : kNoElement;
-  if (!owner_) return;
-  const QPoint at = e.position().toPoint() + offset;
-  HandlerScope scope;
-  owner_->DeliverMouseDown(index, button, ShiftCode(e.modifiers()), at.x(), at.y());
-  // The handler may have destroyed the owner; nothing here touches it any more.
-}
-
-// A click is a left press and release on the same element.
-void WindowWidget::ElementReleased(int32_t index, const QMouseEvent& e, bool inside) {
-  if (e.button() != Qt::LeftButton) return;
-  const bool click = inside && pressed_ == index;
-  pressed_ = kNoElement;
-  if (!click || !owner_) return;
-  HandlerScope scope;
-  owner_->DeliverClick(index);
-}
-
-void WindowWidget::mousePressEvent(QMouseEvent* e) {
-  e->accept();
-  ElementPressed(-1, *e, QPoint());
-}
-
-void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
-  e->accept();
-  const QPoint at = e->position().toPoint();
-  ElementReleased(-1, *e, rect().contains(at) && (mask().isEmpty() || mask().contains(at)));
-}
+int32_t QtWindow::TextHeight() { return widget_->fontMetrics().height(); }
 
 }  // namespace plat::qt

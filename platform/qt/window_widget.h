@@ -1,131 +1,109 @@
-// The native window behind a plat::Window: a top-level widget that paints the background,
-// the picture, the persistent text, the design's images and lines, carries the design's
-// labels and buttons, and hands mouse input to its owner.
+// The native window behind a plat::Window, in two parts. QtWindow is what the front end
+// holds: it places, shows, stacks and shapes the window. WindowWidget is the top-level
+// widget it drives: it paints the front end's Surface, carries the design's labels and
+// buttons, and reports raw input to the sink. The front end may destroy the QtWindow from
+// inside one of the widget's own event handlers, so the widget outlives it: it is cut off
+// and hidden at once, and deleted by the backend once no handler is running.
 #pragma once
 
 #include <QFont>
-#include <QImage>
-#include <QLine>
-#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/types.h"
-#include "platform/window.h"
 
 class QEventLoop;
 class QPushButton;
 
 namespace plat::qt {
 
+class QtBackend;
 class Resources;
-
-struct Scale {
-  float tppX, tppY;
-  int X(Twips v) const;
-  int Y(Twips v) const;
-  QRect Rect(Twips left, Twips top, Twips width, Twips height) const;
-};
 
 class WindowWidget final : public QWidget {
  public:
-  WindowWidget(Window& owner, const WindowDesign& design, const PixelGeometry& geometry,
-               Resources& resources, const Scale& scale, QPoint screenOrigin);
-  ~WindowWidget() override;
+  WindowWidget(const WindowDesign& design, const Surface& surface, InputSink& sink,
+               Resources& resources);
 
   const WindowDesign& Design() const { return design_; }
-  WindowKind Kind() const { return design_.kind; }
+  bool IsSprite() const { return design_.kind != WindowKind::kDialog; }
+  // No event reaches the sink and nothing is painted from the surface any more.
+  void CutOff();
 
-  // The owner is going away: the window is hidden, no event reaches the owner any more,
-  // and a modal loop ends.
-  void Detach();
-  bool Detached() const { return owner_ == nullptr; }
+  // A sprite of one colour only, painted by the X server from its background: recolouring
+  // it is one request, and nothing is painted by the toolkit.
+  bool Plain() const { return plain_; }
+  void LeavePlain();  // from now on the toolkit paints the window
+  void TextShown() { textShown_ = true; }
+  bool TakeTextShown();  // whether any text was painted since the last clear
 
-  void SetPixelGeometry(const PixelGeometry& g, QPoint screenOrigin);
-  void SetShown(bool shown);
-  bool Shown() const { return mapped_; }
-  void Raise();  // above the program's other windows and the ordinary ones
-  void SetBackColor(Color c);
-  void SetPicture(const Picture* p);
-  void SetOutline(const QRegion& outline);  // an empty outline shows nothing
-
-  void ClearSurface();
-  void DrawText(int x, int y, QString text, Color color);
-  int TextWidth(const QString& text) const;
-  int TextHeight() const;
-  void SetLine(int32_t index, QLine line);
-
-  // Dialogs: runs `loop` until the owner detaches.
-  void RunModal(QEventLoop& loop);
-
-  // From the labels: presses and releases on element `index` (-1: the window itself).
-  void ElementPressed(int32_t index, const QMouseEvent& e, QPoint offset);
-  void ElementReleased(int32_t index, const QMouseEvent& e, bool inside);
+  // From the labels: a press or release at this point of the window.
+  void Pressed(const QMouseEvent& e, QPoint offset);
+  void Released(const QMouseEvent& e, QPoint offset);
 
  protected:
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  struct TextRun {
-    QPoint pos;  // top-left of the text's line
-    QString text;
-    QColor color;
-  };
-  struct LineState {
-    QLine line;
-    QColor color;
-    int width;
-    bool systemColor;
-  };
-  struct ImageState {
-    QRect rect;
-    const Picture* picture;
-  };
-
-  void BuildElements(const Scale& scale);
+  friend class QtWindow;
+  void BuildElements();
   void SetUpDialog();  // dialog.cpp
-  void ButtonClicked(int32_t index);
-  void ApplyShown();
-  bool IsSprite() const { return design_.kind != WindowKind::kDialog; }
-  void LeavePlain();
-  void StackAsSprite();
-  static bool IsShownSprite(unsigned long xWindow);
   void PaintLine(QPainter& p, const LineState& l) const;
+  bool Over(QPoint at) const;
+  void LosePress();
 
-  Window* owner_;
   const WindowDesign& design_;
+  const Surface* surface_;
+  InputSink* sink_;
   Resources& resources_;
-  Color backColor_;
-  QColor back_;
-  const Picture* picture_;
   QFont font_;
-  std::vector<TextRun> texts_;
-  std::vector<LineState> lines_;
-  std::vector<ImageState> images_;
   QPushButton* defaultButton_ = nullptr;
+  bool plain_ = false;
+  bool textShown_ = false;
+  bool holdsPress_ = false;  // a button went down here and has not come up
+};
+
+class QtWindow final : public NativeWindow {
+ public:
+  QtWindow(QtBackend& backend, const WindowDesign& design, const Surface& surface,
+           const PixelGeometry& geometry, InputSink& sink, Resources& resources);
+  ~QtWindow() override;
+
+  WindowWidget& Widget() const { return *widget_; }
+
+  void SetGeometry(const PixelGeometry& geometry) override;
+  void SetVisible(bool visible) override;
+  void Raise() override;
+  bool Covered() override;
+  bool SetOutline(const std::vector<Rect>* outline) override;
+  void Changed(SurfaceChange change, int32_t index) override;
+  int32_t TextWidth(std::string_view utf8) override;
+  int32_t TextHeight() override;
+  void RunModal() override;
+  int32_t TrackPopupMenu(const Menu& menu) override;
+
+ private:
+  void ApplyShown();
+  void StackAsSprite();
+
+  QtBackend& backend_;
+  WindowWidget* widget_;
   QEventLoop* modalLoop_ = nullptr;
   QRect geometry_;          // as last set; the toolkit learns of direct moves later
   bool wantShown_ = false;
   bool hasArea_ = false;
   bool mapped_ = false;     // on screen, as far as the program is concerned
   bool everShown_ = false;  // the toolkit has shown it once; from then on it maps it itself
-  // A sprite of one colour only, painted by the X server from its background: recolouring
-  // it is one request, and nothing is painted by the toolkit.
-  bool plain_ = false;
-  int32_t pressed_ = kNoElement;  // the element the last press went to
-  static constexpr int32_t kNoElement = -2;
-
-  // The sprite raised last, and the window manager's restacking epoch at that moment:
-  // while neither changed, the next sprite goes straight above it.
-  static inline WindowWidget* topSprite_ = nullptr;
-  static inline unsigned long topEpoch_ = 0;
+  unsigned long raisedEpoch_ = 0;  // the window manager's restacking epoch at the last raise
 };
 
 }  // namespace plat::qt

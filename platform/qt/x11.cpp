@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <algorithm>
 #include <span>
 #include <unordered_set>
 
@@ -25,17 +27,17 @@ namespace {
 
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
-      clientListStacking;
+      clientListStacking, workArea;
 };
 
 xcb_connection_t* g_connection = nullptr;
 xcb_window_t g_root = 0;
 Atoms g_atoms{};
 QtMessageHandler g_previousHandler = nullptr;
-// The frame of the top-most ordinary window, found again after the window manager
+// The lowest window kept above the ordinary ones, found again after the window manager
 // restacks its windows; 0: there is none.
-xcb_window_t g_ordinaryTop = 0;
-bool g_ordinaryTopKnown = false;
+xcb_window_t g_keptAbove = 0;
+bool g_keptAboveKnown = false;
 unsigned long g_restackEpoch = 0;
 // Sprites painted by the server alone, moved with requests of our own (see Move).
 std::unordered_set<xcb_window_t> g_selfMoved;
@@ -103,7 +105,7 @@ class RootWatch final : public QAbstractNativeEventFilter {
     if (kind != XCB_PROPERTY_NOTIFY) return false;
     const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
     if (p->window == g_root && p->atom == g_atoms.clientListStacking) {
-      g_ordinaryTopKnown = false;
+      g_keptAboveKnown = false;
       ++g_restackEpoch;
     }
     return false;
@@ -151,25 +153,76 @@ xcb_window_t TopLevelOf(xcb_window_t w) {
   return 0;
 }
 
+bool KeptAbove(xcb_window_t client) {
+  if (Holds(Values(ListProperty(client, g_atoms.windowType, XCB_ATOM_ATOM)), g_atoms.typeDock))
+    return true;
+  const auto state = ListProperty(client, g_atoms.wmState, XCB_ATOM_ATOM);
+  return Holds(Values(state), g_atoms.above) || Holds(Values(state), g_atoms.fullscreen);
+}
+
+// The work area on the root, or nothing when the window manager publishes none.
+std::optional<xcb_rectangle_t> WorkArea() {
+  const auto area = ListProperty(g_root, g_atoms.workArea, XCB_ATOM_CARDINAL);
+  const std::span<const uint32_t> v = Values(area);
+  if (v.size() < 4) return std::nullopt;
+  return xcb_rectangle_t{int16_t(v[0]), int16_t(v[1]), uint16_t(v[2]), uint16_t(v[3])};
+}
+
+bool Overlap(const xcb_rectangle_t& a, const xcb_get_geometry_reply_t& g) {
+  return a.x < g.x + g.width && g.x < a.x + a.width && a.y < g.y + g.height &&
+         g.y < a.y + a.height;
+}
+
+// A window manager that draws its taskbar itself may keep it out of the client list; it
+// is then a shown, painted, unmanaged child of the root that covers none of the work
+// area. A full-screen guard window of the window manager does cover it, and never counts.
+bool IsOwnPanel(xcb_window_t w, const xcb_rectangle_t& workArea) {
+  Reply<xcb_get_window_attributes_reply_t> a(
+      xcb_get_window_attributes_reply(g_connection, xcb_get_window_attributes(g_connection, w),
+                                      nullptr),
+      &std::free);
+  if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || !a->override_redirect ||
+      a->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+    return false;
+  Reply<xcb_get_geometry_reply_t> g(
+      xcb_get_geometry_reply(g_connection, xcb_get_geometry(g_connection, w), nullptr), &std::free);
+  return g && g->width > 1 && g->height > 1 && !Overlap(workArea, *g);
+}
+
 }  // namespace
 
-// Ordinary: a managed window that is neither a dock nor kept above the others.
-unsigned long OrdinaryTop() {
+unsigned long LowestKeptAbove(bool (*ours)(unsigned long window)) {
   if (!g_connection) return 0;
-  if (g_ordinaryTopKnown) return g_ordinaryTop;
-  g_ordinaryTopKnown = true;
-  g_ordinaryTop = 0;
+  if (g_keptAboveKnown) return g_keptAbove;
+  g_keptAboveKnown = true;
+  g_keptAbove = 0;
   const auto list = ListProperty(g_root, g_atoms.clientListStacking, XCB_ATOM_WINDOW);
-  const std::span<const uint32_t> clients = Values(list);  // bottom to top
-  for (size_t i = clients.size(); i-- > 0;) {
-    if (Holds(Values(ListProperty(clients[i], g_atoms.windowType, XCB_ATOM_ATOM)), g_atoms.typeDock))
-      continue;
-    const auto state = ListProperty(clients[i], g_atoms.wmState, XCB_ATOM_ATOM);
-    if (Holds(Values(state), g_atoms.above) || Holds(Values(state), g_atoms.fullscreen)) continue;
-    g_ordinaryTop = TopLevelOf(clients[i]);
-    break;
+  const std::span<const uint32_t> clients = Values(list);  // bottom to top, maybe none
+  Reply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
+  if (!tree) return 0;
+  const std::span<const xcb_window_t> children(xcb_query_tree_children(tree.get()),
+                                               size_t(xcb_query_tree_children_length(tree.get())));
+  auto place = [&](xcb_window_t w) {  // in the root's stacking order, bottom first
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i] == w) return i;
+    return children.size();
+  };
+  size_t lowest = children.size();
+  std::unordered_set<xcb_window_t> frames;
+  for (const uint32_t client : clients) {
+    const xcb_window_t frame = TopLevelOf(client);
+    frames.insert(frame);
+    if (lowest == children.size() && KeptAbove(client)) lowest = place(frame);
   }
-  return g_ordinaryTop;
+  if (const std::optional<xcb_rectangle_t> area = WorkArea())
+    for (size_t i = 0; i < std::min(lowest, children.size()); ++i)
+      if (!frames.contains(children[i]) && !ours(children[i]) && IsOwnPanel(children[i], *area)) {
+        lowest = i;
+        break;
+      }
+  if (lowest < children.size()) g_keptAbove = children[lowest];
+  return g_keptAbove;
 }
 
 unsigned long RestackEpoch() { return g_restackEpoch; }
@@ -211,7 +264,8 @@ void Attach() {
              Intern("_NET_WM_STATE_FULLSCREEN"),
              Intern("_NET_WM_WINDOW_TYPE"),
              Intern("_NET_WM_WINDOW_TYPE_DOCK"),
-             Intern("_NET_CLIENT_LIST_STACKING")};
+             Intern("_NET_CLIENT_LIST_STACKING"),
+             Intern("_NET_WORKAREA")};
 
   // Hear when the window manager restacks, adding to what the toolkit listens to.
   Reply<xcb_get_window_attributes_reply_t> attributes(
@@ -281,15 +335,15 @@ bool Move(QWidget& window, int x, int y, bool serverPainted) {
 
 void Forget(QWidget& window) { g_selfMoved.erase(xcb_window_t(window.internalWinId())); }
 
-bool StackAbove(QWidget& window, unsigned long sibling) {
+bool StackBelow(QWidget& window, unsigned long sibling) {
   if (!g_connection) return false;
   const auto me = xcb_window_t(window.winId());
   if (sibling) {
-    const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_ABOVE};
+    const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_BELOW};
     xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
                          values);
   } else {
-    const uint32_t values[] = {XCB_STACK_MODE_BELOW};
+    const uint32_t values[] = {XCB_STACK_MODE_ABOVE};
     xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_STACK_MODE, values);
   }
   return true;
@@ -305,20 +359,6 @@ bool SetBackground(QWidget& window, uint32_t color) {
   xcb_change_window_attributes(g_connection, w, XCB_CW_BACK_PIXEL, &pixel);
   xcb_clear_area(g_connection, 0, w, 0, 0, 0, 0);
   return true;
-}
-
-unsigned long TopMostOf(unsigned long except, unsigned long ordinary,
-                        bool (*pick)(unsigned long window)) {
-  if (!g_connection) return 0;
-  Reply<xcb_query_tree_reply_t> tree(
-      xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
-  if (!tree) return 0;
-  const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  for (int i = xcb_query_tree_children_length(tree.get()); i-- > 0;) {
-    const xcb_window_t c = children[i];
-    if (c != except && (c == ordinary || pick(c))) return c;
-  }
-  return 0;
 }
 
 }  // namespace plat::qt::x11

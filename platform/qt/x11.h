@@ -39,19 +39,19 @@ bool Unmap(QWidget& window);
 bool Move(QWidget& window, int x, int y, bool serverPainted);
 // The window is going: its moves are no longer ours.
 void Forget(QWidget& window);
-bool StackAbove(QWidget& window, unsigned long sibling);  // sibling 0: at the bottom
+// Stacks the window directly below `sibling`; sibling 0: at the top of everything.
+bool StackBelow(QWidget& window, unsigned long sibling);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(QWidget& window, uint32_t color);
 bool CanSetBackground();
 
-// The frame of the top-most ordinary managed window (neither a dock nor kept above the
-// others), or 0. Found again only after the window manager has restacked its windows,
-// which also moves the epoch on.
-unsigned long OrdinaryTop();
+// The lowest of the windows the window manager keeps above the ordinary ones, as a child
+// of the root (a frame, when it reparents): the frame of a dock, of a window kept above
+// or of a full-screen one from the EWMH client list, or a panel of the window manager's
+// own that lies wholly outside the work area. 0 when there is none. `ours` tells the
+// program's own windows, which never count. Found again only after the window manager
+// has restacked its windows, which also moves the epoch on.
+unsigned long LowestKeptAbove(bool (*ours)(unsigned long window));
 unsigned long RestackEpoch();
-// Walks the root's children from the top down and returns the first that is `ordinary`
-// or passes `pick`, skipping `except`; 0 if none does.
-unsigned long TopMostOf(unsigned long except, unsigned long ordinary,
-                        bool (*pick)(unsigned long window));
 
 }  // namespace plat::qt::x11

@@ -14,7 +14,12 @@
 
 namespace desk {
 
-plat::qt::QtBackend& Backend() { return static_cast<plat::qt::QtBackend&>(plat::backend()); }
+namespace {
+plat::qt::QtBackend* g_backend = nullptr;
+}  // namespace
+
+plat::qt::QtBackend& Backend() { return *g_backend; }
+void SetBackend(plat::qt::QtBackend& backend) { g_backend = &backend; }
 
 bool HaveDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -58,9 +63,11 @@ std::string Run(const std::string& command) {
   return out;
 }
 
-uint64_t XWindowOf(const plat::Window& w) {
-  return static_cast<plat::qt::WindowWidget*>(w.hWnd())->winId();
+QWidget& WidgetOf(const plat::Window& w) {
+  return static_cast<plat::qt::QtWindow*>(w.Native())->Widget();
 }
+
+uint64_t XWindowOf(const plat::Window& w) { return WidgetOf(w).winId(); }
 
 // Waits in-process: xdotool's own wait never ends when the pointer is there already.
 void PointerTo(int x, int y) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,9 @@
 
 namespace desk {
 
+// The Qt backend of the session, also while a test puts another backend in front of it.
 plat::qt::QtBackend& Backend();
+void SetBackend(plat::qt::QtBackend& backend);
 bool HaveDisplay();
 
 // Pumps the backend for `ms`, or until `done` holds; returns whether it held.
@@ -32,6 +35,7 @@ void Keep(const QImage& image, const char* name);
 // Runs a shell command, returning its standard output.
 std::string Run(const std::string& command);
 uint64_t XWindowOf(const plat::Window& w);
+QWidget& WidgetOf(const plat::Window& w);
 // xdotool: moves the pointer (waiting until it is there) and clicks or presses.
 void PointerTo(int x, int y);
 void Click(int x, int y, int button = 1, const char* modifier = nullptr);
@@ -72,5 +76,23 @@ struct CursorImage {
   std::vector<uint32_t> argb;
 };
 CursorImage CurrentCursor();
+// A window's place and size on the root, as the X server has them.
+QRect XGeometry(uint64_t window);
+// A full-screen, unmanaged window of another client, at the bottom of the stack, as a
+// window manager may keep one under its own windows; gone with the object.
+class BottomGuard {
+ public:
+  BottomGuard();
+  ~BottomGuard();
+  BottomGuard(const BottomGuard&) = delete;
+  BottomGuard& operator=(const BottomGuard&) = delete;
+  uint64_t Id() const { return window_; }
+  // Whether the guard lies under `window` (a child of the root).
+  bool Under(uint64_t window) const;
+
+ private:
+  void* display_ = nullptr;
+  uint64_t window_ = 0;
+};
 
 }  // namespace desk

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::qt::QtSession session("desktop_tests", argv[0]);
+  desk::SetBackend(session.Backend());
   if (argc > 1 && std::strcmp(argv[1], "--hold-window") == 0) return HoldWindow();
   if (argc > 2 && std::strcmp(argv[1], "--end-with") == 0) return EndWith(std::atoi(argv[2]));
   // Without it every pointer move and key press would silently do nothing.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/api.h"
-#include "platform/qt/window_widget.h"
 #include "tests/qt/desktop.h"
 
 namespace {
@@ -100,7 +99,7 @@ class DialogTest : public testing::Test {
   }
   // The dialog has the keyboard: keys sent now reach it.
   bool Active() { return dialog_.Loaded() && dialog_.Peek()->Visible() && Widget()->isActiveWindow(); }
-  QWidget* Widget() { return static_cast<plat::qt::WindowWidget*>(dialog_.Peek()->hWnd()); }
+  QWidget* Widget() { return &desk::WidgetOf(*dialog_.Peek()); }
   std::function<void()> Watchdog() {
     return [this] { dialog_.Unload(); };
   }

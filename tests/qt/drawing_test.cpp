@@ -90,7 +90,7 @@ TEST(Drawing, TextStaysUntilClearedAndFitsItsMeasure) {
   static const plat::WindowDesign design{.name = "frmC", .backColor = 0, .font = &gothic};
   plat::Window w(design);
   w.CreateNative();
-  const int width = plat::backend().TextWidthPx(w.hWnd(), "GO!");
+  const int width = w.Native()->TextWidth("GO!");
   ASSERT_GT(width, 10);
   ASSERT_LT(width, 40);
   EXPECT_FLOAT_EQ(w.TextWidth("GO!"), width * plat::Screen.TwipsPerPixelX());

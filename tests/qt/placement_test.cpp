@@ -176,6 +176,76 @@ TEST(Placement, ShowRaisesAboveOtherSpritesAndOrdinaryWindows) {
   desk::Keep(desk::Grab(QRect(90, 360, 120, 120)), "raised");
 }
 
+// A window manager may keep a full-screen window of its own under all the others; a
+// raised sprite lies above it and takes its presses, whatever else is on the desktop.
+TEST(Stacking, RaisedSpriteLiesAboveAGuardAtTheBottom) {
+  desk::Events().clear();
+  static const plat::WindowDesign design{.name = "frmStart", .backColor = plat::RGB(255, 0, 255),
+                                         .mouseDown = desk::Down<5>};
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 300, 300, 40, 40);
+  desk::BottomGuard guard;
+  ASSERT_NE(guard.Id(), 0u);
+  w.Show();
+  desk::PumpFor(200);
+  EXPECT_TRUE(guard.Under(desk::XWindowOf(w)));
+  // The guard goes to the bottom again; the next raise finds it there.
+  desk::BottomGuard second;
+  w.SetVisible(false);
+  w.Show();
+  desk::PumpFor(200);
+  EXPECT_TRUE(second.Under(desk::XWindowOf(w)));
+  desk::Click(320, 320);
+  ASSERT_TRUE(desk::WaitForEvents(1));
+  EXPECT_EQ(desk::Events()[0].element, 5);
+}
+
+// A window kept above the others stays above a raised sprite; an ordinary window raised
+// over the sprite covers it until its next Show, and the sprite knows it without asking.
+TEST(Stacking, KeptAboveStaysAboveAndARestackIsSeen) {
+  static const plat::WindowDesign design{.name = "frmStart", .backColor = plat::RGB(255, 0, 255)};
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 500, 300, 40, 40);
+  w.Show();
+  auto shows = [](QPoint at, QRgb colour) {
+    return desk::PumpUntil([&] { return desk::Grab(QRect(at, QSize(1, 1))).pixel(0, 0) == colour; },
+                           2000);
+  };
+  ASSERT_TRUE(shows({505, 305}, kMagentaRgb));
+  desk::PumpFor(100);
+  EXPECT_FALSE(w.Native()->Covered());
+
+  auto painted = [](QWidget& widget, Qt::GlobalColor colour, QRect place) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+    widget.setGeometry(place);
+    widget.show();
+  };
+  QWidget above(nullptr, Qt::WindowStaysOnTopHint);
+  painted(above, Qt::green, QRect(520, 320, 60, 60));
+  ASSERT_TRUE(shows({525, 325}, 0xff00ff00));
+  EXPECT_TRUE(desk::PumpUntil([&] { return w.Native()->Covered(); }));
+  w.Show();
+  desk::PumpFor(200);
+  EXPECT_TRUE(shows({525, 325}, 0xff00ff00)) << "a sprite was raised over a window kept above";
+  EXPECT_FALSE(w.Native()->Covered());
+
+  QWidget ordinary;
+  painted(ordinary, Qt::blue, QRect(480, 280, 60, 60));
+  ASSERT_TRUE(shows({505, 305}, 0xff0000ff));
+  EXPECT_TRUE(desk::PumpUntil([&] { return w.Native()->Covered(); }));
+  w.Show();
+  EXPECT_TRUE(shows({505, 305}, kMagentaRgb));
+  EXPECT_TRUE(shows({525, 325}, 0xff00ff00));
+  desk::Keep(desk::Grab(QRect(470, 270, 120, 120)), "kept-above");
+  desk::PumpFor(100);
+  EXPECT_FALSE(w.Native()->Covered());
+}
+
 TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   EXPECT_FLOAT_EQ(plat::Screen.TwipsPerPixelX(), float(1440.0 / screen->logicalDotsPerInchX()));

@@ -12,10 +12,10 @@
 #include <cstdio>
 
 #include "game/main_loop.h"
-#include "platform/backend_relay.h"
+#include "platform/hooks.h"
 #include "tools/autopilot/pilot.h"
 #include "tools/common/cpu_time.h"
-#include "tools/common/relay_game.h"
+#include "tools/common/run_game.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ Phase PhaseNow() {
   return player && player->Visible() ? kWalk : kCrash;
 }
 
-class Autopilot final : public plat::BackendRelay {
+class Autopilot final : public plat::Hooks {
  public:
-  Autopilot(plat::Backend& inner, long seconds, long presses)
-      : BackendRelay(inner), seconds_(seconds), start_(Clock::now()), pilot_(presses) {}
+  Autopilot(long seconds, long presses)
+      : seconds_(seconds), start_(Clock::now()), pilot_(presses) {}
 
-  void Pump() override {
-    Inner().Pump();
+  void Pump(plat::Backend& b) override {
+    b.Pump();
     Account();
     if (taro::sScene == taro::kComplete && !atGoal_) {
       atGoal_ = true;
@@ -56,7 +56,7 @@ class Autopilot final : public plat::BackendRelay {
     pilot_.AfterPump();
   }
 
-  [[noreturn]] void EndProcess(int code) override {
+  [[noreturn]] void End(plat::Backend& b, int code) override {
     std::printf("games=%ld\npresses=%ld\ngoals=%ld\n", pilot_.Counts().games,
                 pilot_.Counts().presses, goals_);
     for (int p = 0; p < kPhases; ++p) {
@@ -65,7 +65,7 @@ class Autopilot final : public plat::BackendRelay {
                   s.wall > 0 ? 100.0 * s.cpu / s.wall : 0.0);
     }
     std::fflush(stdout);
-    BackendRelay::EndProcess(code);
+    b.EndProcess(code);
   }
 
  private:
@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
   const char* tool = "autopilot";
   const long seconds = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 0, 0, 1000000);
   const long presses = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, -1, 0, 1000000);
-  tools::RunGameThrough<Autopilot>(tool, argv[0], seconds, presses);
+  tools::RunGameWith<Autopilot>(tool, argv[0], seconds, presses);
 }

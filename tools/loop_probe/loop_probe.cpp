@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "game/main_loop.h"
-#include "platform/backend_relay.h"
+#include "platform/hooks.h"
 #include "tools/common/cpu_time.h"
-#include "tools/common/relay_game.h"
+#include "tools/common/run_game.h"
 #include "tools/common/stats.h"
 
 namespace {
@@ -29,28 +29,27 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-class LoopProbe final : public plat::BackendRelay {
+class LoopProbe final : public plat::Hooks {
  public:
-  LoopProbe(plat::Backend& inner, long passes, long warmup)
-      : BackendRelay(inner), passes_(size_t(passes)), warmup_(warmup) {
+  LoopProbe(long passes, long warmup) : passes_(size_t(passes)), warmup_(warmup) {
     periods_.reserve(passes_);
     work_.reserve(passes_ + 1);
     oversleep_.reserve(passes_ + 1);
     pumps_.reserve(passes_ + 1);
   }
 
-  void Sleep(uint32_t ms) override {
+  void Sleep(plat::Backend& b, uint32_t ms) override {
     const Clock::time_point start = Clock::now();
-    Inner().Sleep(ms);
+    b.Sleep(ms);
     if (!Counting()) return;
     work_.push_back(Ms(start - pumpEnd_));
     oversleep_.push_back(Ms(Clock::now() - start) - ms);
   }
 
-  void Pump() override {
+  void Pump(plat::Backend& b) override {
     const Clock::time_point start = Clock::now();
     const bool title = taro::sScene == taro::kResetScr;
-    Inner().Pump();
+    b.Pump();
     pumpEnd_ = Clock::now();
     if (!title || done_) return;
     if (Counting()) {
@@ -125,5 +124,5 @@ int main(int argc, char** argv) {
   const long passes = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 1000, 1, 1000000);
   const long warmup = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, 25, 1, 1000000);
   PrintSleepFloor(250);
-  tools::RunGameThrough<LoopProbe>(tool, argv[0], passes, warmup);
+  tools::RunGameWith<LoopProbe>(tool, argv[0], passes, warmup);
 }

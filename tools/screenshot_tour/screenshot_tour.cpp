@@ -1,6 +1,6 @@
 // Plays the real game on the Qt backend and takes the README's screenshots at their
 // moments: the title, a countdown balloon, a dodge in a low pose with a bomb passing over
-// the figure, and the explosion. A relay backend looks at the scene and the windows after
+// the figure, and the explosion. Hooks of the game look at the scene and the windows after
 // every pump and presses the start panel and the push-button as a player would; each shot
 // is the whole screen, written as a PNG. Games are played until every shot is taken, then
 // the exit tile is clicked and the game ends as usual.
@@ -21,35 +21,34 @@
 #include "effects/explosion.h"
 #include "game/main_loop.h"
 #include "panels/panels.h"
-#include "platform/backend_relay.h"
-#include "platform/qt/qt_session.h"
+#include "platform/hooks.h"
+#include "tools/common/run_game.h"
 
 namespace {
 
 bool Shown(plat::Form<>& form) { return form.Peek() && form.Peek()->Visible(); }
 
-class Tour final : public plat::BackendRelay {
+class Tour final : public plat::Hooks {
  public:
-  Tour(plat::Backend& inner, std::string folder)
-      : BackendRelay(inner), folder_(std::move(folder)) {}
+  explicit Tour(std::string folder) : folder_(std::move(folder)) {}
 
-  void Pump() override {
-    Inner().Pump();
-    Watch();
+  void Pump(plat::Backend& b) override {
+    b.Pump();
+    Watch(b);
   }
 
  private:
   // Lets moves, outlines and paints reach the screen before a shot; the game stands still.
-  void Settle(uint32_t ms) {
-    const uint32_t start = Inner().TickCount();
-    while (Inner().TickCount() - start < ms) {
-      Inner().Pump();
-      Inner().Sleep(10);
+  static void Settle(plat::Backend& b, uint32_t ms) {
+    const uint32_t start = b.TickCount();
+    while (b.TickCount() - start < ms) {
+      b.Pump();
+      b.Sleep(10);
     }
   }
 
-  void Shoot(const char* name) {
-    Settle(250);
+  void Shoot(plat::Backend& b, const char* name) {
+    Settle(b, 250);
     const std::string path = folder_ + "/" + name + ".png";
     if (!QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path))) {
       std::fprintf(stderr, "screenshot_tour: cannot write %s\n", path.c_str());
@@ -59,16 +58,16 @@ class Tour final : public plat::BackendRelay {
     std::fflush(stdout);
   }
 
-  void Watch() {
+  void Watch(plat::Backend& b) {
     if (!explosion_ && Exploding() && ++burstPumps_ == 8) {
-      Shoot("explosion");
+      Shoot(b, "explosion");
       explosion_ = true;
     }
     const bool title = taro::sScene == taro::kResetScr && Shown(taro::frmStart);
     if (!title) titlePumps_ = 0;
     if (title && ++titlePumps_ == 10) {
       if (!titleShot_) {
-        Shoot("title");
+        Shoot(b, "title");
         titleShot_ = true;
       }
       plat::Window& start = *taro::frmStart;
@@ -82,7 +81,7 @@ class Tour final : public plat::BackendRelay {
       return;
     }
     if (!countdown_ && Shown(taro::frmC) && taro::frmC.Peek()->Pixels().x >= 0) {
-      Shoot("countdown");
+      Shoot(b, "countdown");
       countdown_ = true;
     }
     if (!Shown(taro::frmPlayer)) return;
@@ -91,7 +90,7 @@ class Tour final : public plat::BackendRelay {
       pressed_ = true;
     }
     if (taro::sScene == taro::kMovie && !dodge_ && LowWithBombOver()) {
-      Shoot("dodge");
+      Shoot(b, "dodge");
       dodge_ = true;
     }
   }
@@ -142,9 +141,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: screenshot_tour OUT_DIR\n");
     return 2;
   }
-  plat::qt::QtSession session("screenshot_tour", argv[0]);
-  plat::qt::QtBackend& qt = session.Backend();
-  Tour tour(qt, argv[1]);
-  plat::InstallBackend(&tour);
-  taro::Main();
+  tools::RunGameWith<Tour>("screenshot_tour", argv[0], std::string(argv[1]));
 }

@@ -1,6 +1,6 @@
-// Runs the real game on the Qt backend with a tool's relay between the two: the game calls
-// the relay, the relay hands every call on, and the tool watches or steers from there.
-// The game itself is the same code as the program's; only the backend it is given differs.
+// Runs the real game on the Qt backend with a tool's hooks installed: the tool sees every
+// pump, sleep, clock read and the end, and watches or steers the game from there. The game
+// itself is the same code as the program's, on the program's own backend.
 #pragma once
 
 #include <QApplication>
@@ -10,18 +10,18 @@
 #include <utility>
 
 #include "game/main_loop.h"
-#include "platform/backend.h"
+#include "platform/hooks.h"
 #include "platform/qt/qt_session.h"
 
 namespace tools {
 
-// Never returns: the game's exit ends the process. `Relay` is made from the Qt backend and
-// `args`, after the application, as the program makes its own backend.
-template <class Relay, class... Args>
-[[noreturn]] void RunGameThrough(const char* tool, char* argv0, Args&&... args) {
+// Never returns: the game's exit ends the process. `H` (a plat::Hooks) is made from `args`
+// once the backend is installed, as the program starts its game.
+template <class H, class... Args>
+[[noreturn]] void RunGameWith(const char* tool, char* argv0, Args&&... args) {
   plat::qt::QtSession session(tool, argv0);
-  Relay relay(session.Backend(), std::forward<Args>(args)...);
-  plat::InstallBackend(&relay);
+  H hooks(std::forward<Args>(args)...);
+  plat::HookScope scope(hooks);
   taro::Main();
 }
 
