@@ -1,5 +1,6 @@
 // The placements and input cases every backend must agree on, on a real X server: places
 // read back from the server, input sent through the X test extension (xdotool).
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "platform/api.h"
@@ -25,7 +26,10 @@ class OtherScale final : public plat::Backend {
   void MessageBox(std::string_view text, std::string_view caption) override {
     inner_.MessageBox(text, caption);
   }
-  [[noreturn]] void EndProcess(int code) override { inner_.EndProcess(code); }
+  [[noreturn]] void EndProcess(int code) override {
+    inner_.EndProcess(code);
+    std::abort();
+  }
   bool MayCreateRegion() override { return inner_.MayCreateRegion(); }
   std::unique_ptr<plat::NativeWindow> CreateWindow(const plat::WindowDesign& design,
                                                    const plat::Surface& surface,

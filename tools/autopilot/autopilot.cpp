@@ -65,7 +65,7 @@ class Autopilot final : public plat::Hooks {
                   s.wall > 0 ? 100.0 * s.cpu / s.wall : 0.0);
     }
     std::fflush(stdout);
-    b.EndProcess(code);
+    plat::Hooks::End(b, code);
   }
 
  private:
