@@ -85,7 +85,7 @@ class HeadlessBackend::Native final : public NativeWindow {
   }
   int32_t TextHeight() override { return LineHeight(FontOf(*S().design)) * b_.config_.scale; }
   void RunModal() override { b_.RunModal(id_); }
-  int32_t TrackPopupMenu(const Menu&) override { return b_.TrackPopupMenu(); }
+  int32_t TrackPopupMenu(const Menu& menu) override { return b_.TrackPopupMenu(menu); }
 
  private:
   WindowState& S() { return b_.windows_.at(id_); }
@@ -239,8 +239,10 @@ void HeadlessBackend::RunModal(uint64_t id) {
   }
 }
 
-int32_t HeadlessBackend::TrackPopupMenu() {
+int32_t HeadlessBackend::TrackPopupMenu(const Menu& menu) {
   ++menusOpened_;
+  lastMenuItems_.clear();
+  for (const MenuItem& item : menu.items) lastMenuItems_.emplace_back(item.text ? item.text : "");
   if (menuChoices_.empty()) return -1;
   const int32_t choice = menuChoices_.front();
   menuChoices_.erase(menuChoices_.begin());

@@ -104,6 +104,8 @@ class HeadlessBackend final : public Backend {
   void QueueDialogAction(DialogAction a) { dialogActions_.push_back(a); }
   std::function<void()> onModal;
   uint64_t MenusOpened() const { return menusOpened_; }
+  // The texts of the last pop-up's items, in order, as the window system was handed them.
+  const std::vector<std::string>& LastMenuItems() const { return lastMenuItems_; }
   uint64_t ModalsRun() const { return modalsRun_; }
 
   // Failure injection for the shaping paths.
@@ -175,7 +177,7 @@ class HeadlessBackend final : public Backend {
   void Deliver(const Input& in);
   void Note(const char* what, uint64_t id, std::initializer_list<int64_t> args = {});
   void RunModal(uint64_t id);
-  int32_t TrackPopupMenu();
+  int32_t TrackPopupMenu(const Menu& menu);
 
   ScreenConfig config_;
   uint32_t now_ = 0;
@@ -186,6 +188,7 @@ class HeadlessBackend final : public Backend {
   std::map<uint64_t, Foreign> foreign_;      // other programs' windows, by id
   std::vector<Input> pending_;
   std::vector<int32_t> menuChoices_;
+  std::vector<std::string> lastMenuItems_;
   std::vector<DialogAction> dialogActions_;
   std::vector<MessageBoxShown> messageBoxes_;
   // The window that took the last press: it takes the mouse until that button is released.
