@@ -126,9 +126,11 @@ TEST_F(WindowTest, ShowRaisesAboveTheOthersOnce) {
   const uint64_t before = hb.ScreenCalls();
   a.Show();
   EXPECT_EQ(hb.ScreenCalls(), before);
+  b.Show();  // the other above it again
+  ASSERT_GT(StateOf(b).z, StateOf(a).z);
   a.SetVisible(false);
   EXPECT_FALSE(StateOf(a).visible);
-  a.Show();  // shown again where it stood, still above the other
+  a.Show();  // shown again: raised above the other
   EXPECT_TRUE(StateOf(a).visible);
   EXPECT_GT(StateOf(a).z, StateOf(b).z);
 
