@@ -276,4 +276,42 @@ TEST_F(WholeGameTest, APressDuringThePauseIsTakenByTheNextPass) {
   EXPECT_EQ(taro::sScene, taro::kMovie);
 }
 
+// A press in the pump right after the goal test replaces "COMPLETE"; the dodge runs its 54
+// passes with no walk and no goal test although the figure stands past the dot, and the
+// pass that ends the dodge walks, finds the goal again and the completion follows.
+TEST_F(WholeGameTest, APushRightAfterTheGoalDefersTheCompletionToTheDodgesEnd) {
+  PowerOnAndStart();
+  ParkBombs();
+  const float goal = frmPoint->Left() + 45;
+  frmPlayer->SetLeft(goal + 1);  // the second walk step passes the dot's middle
+  const float past = goal - 1;
+  bool pressed = false;
+  hb.onPump = [&] {
+    if (taro::sScene == taro::kComplete && !std::exchange(pressed, true)) PressButton();
+  };
+  std::vector<std::string_view> passes;
+  std::vector<float> lefts;
+  for (int i = 0; i < 70 && taro::sScene != taro::kResetScr; ++i) {
+    passes.push_back(taro::sScene);
+    Pass();
+    lefts.push_back(frmPlayer->Left());
+  }
+  hb.onPump = nullptr;
+  ASSERT_TRUE(pressed);
+  std::string runs;
+  for (size_t i = 0; i < passes.size();) {
+    size_t j = i;
+    while (j < passes.size() && passes[j] == passes[i]) ++j;
+    runs += std::string(runs.empty() ? "" : ", ") + std::string(passes[i]) + " " +
+            std::to_string(j - i);
+    i = j;
+  }
+  EXPECT_EQ(runs, "WAIT 2, PUSH 1, MOVIE 54, COMPLETE 1");
+  ASSERT_EQ(lefts.size(), 58u);
+  EXPECT_EQ(lefts[1], past);  // the goal test's pass
+  for (size_t i = 2; i < 56; ++i) EXPECT_EQ(lefts[i], past) << "pass " << i;  // no walk
+  EXPECT_EQ(lefts[56], past - 1);  // the dodge's last pass walks once more
+  EXPECT_EQ(taro::sScene, taro::kResetScr);
+}
+
 }  // namespace
