@@ -1,7 +1,10 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "platform/font_stand_ins.h"
 
 namespace plat::headless {
 namespace {
@@ -76,10 +79,13 @@ class HeadlessBackend::Native final : public NativeWindow {
       }
     }
   }
-  int32_t TextWidth(std::string_view utf8) override { return MeasureText(utf8) * b_.config_.scale; }
-  int32_t TextHeight() override { return 12 * b_.config_.scale; }
+  int32_t TextWidth(std::string_view utf8) override {
+    const WindowState& s = S();
+    return MeasureText(utf8, FontOf(*s.design)) * b_.config_.scale;
+  }
+  int32_t TextHeight() override { return LineHeight(FontOf(*S().design)) * b_.config_.scale; }
   void RunModal() override { b_.RunModal(id_); }
-  int32_t TrackPopupMenu(const Menu&) override { return b_.TrackPopupMenu(); }
+  int32_t TrackPopupMenu(const Menu& menu) override { return b_.TrackPopupMenu(menu); }
 
  private:
   WindowState& S() { return b_.windows_.at(id_); }
@@ -215,8 +221,12 @@ void HeadlessBackend::RunModal(uint64_t id) {
     if (it == windows_.end()) return;
     InputSink& sink = *it->second.sink;
     if (dialogActions_.empty()) {
+      const std::string name = it->second.design->name ? it->second.design->name : "?";
       sink.CloseBox();
-      if (dialogActions_.empty()) return;  // closed or not, never hang
+      if (windows_.count(id) && dialogActions_.empty())
+        throw ModalLeftOpen("the modal dialog " + name +
+                            " is still open: its close box did not close it and no action "
+                            "is left");
       continue;
     }
     const DialogAction a = dialogActions_.front();
@@ -229,8 +239,10 @@ void HeadlessBackend::RunModal(uint64_t id) {
   }
 }
 
-int32_t HeadlessBackend::TrackPopupMenu() {
+int32_t HeadlessBackend::TrackPopupMenu(const Menu& menu) {
   ++menusOpened_;
+  lastMenuItems_.clear();
+  for (const MenuItem& item : menu.items) lastMenuItems_.emplace_back(item.text ? item.text : "");
   if (menuChoices_.empty()) return -1;
   const int32_t choice = menuChoices_.front();
   menuChoices_.erase(menuChoices_.begin());
@@ -256,12 +268,29 @@ std::unique_ptr<NativeWindow> HeadlessBackend::CreateWindow(const WindowDesign& 
   return std::make_unique<Native>(*this, id);
 }
 
-int32_t HeadlessBackend::MeasureText(std::string_view utf8) {
+namespace {
+
+constexpr double kEmPerPoint = 12.0 / 8.25;
+
+int32_t Em(const Font& font, double ems) {
+  return int32_t(std::lround(double(font.points) * kEmPerPoint * ems));
+}
+
+}  // namespace
+
+const Font& HeadlessBackend::FontOf(const WindowDesign& design) {
+  return design.font ? *design.font : kDefaultFont;
+}
+
+int32_t HeadlessBackend::LineHeight(const Font& font) { return Em(font, 1); }
+
+int32_t HeadlessBackend::MeasureText(std::string_view utf8, const Font& font) {
+  const int32_t half = Em(font, 0.5), full = Em(font, 1);
   int32_t width = 0;
   for (size_t i = 0; i < utf8.size();) {
     const auto lead = uint8_t(utf8[i]);
     if (lead < 0x80) {
-      width += 6;
+      width += half;
       ++i;
       continue;
     }
@@ -272,7 +301,7 @@ int32_t HeadlessBackend::MeasureText(std::string_view utf8) {
                                                       : 1;
     size_t n = 1;
     while (n < len && i + n < utf8.size() && (uint8_t(utf8[i + n]) & 0xC0) == 0x80) ++n;
-    width += 12;
+    width += full;
     i += n == len ? len : 1;
   }
   return width;

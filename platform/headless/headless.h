@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ struct ScreenConfig {
 // Thrown by EndProcess, so a test can see the program end without the process ending.
 struct ProcessEnded {
   int code;
+};
+
+// Thrown by a modal loop that has no action left and whose dialog its close box did not
+// close: the front end broke its contract that RunModal returns only once the dialog is
+// gone, and a test must fail loudly instead of going on with the dialog still open.
+struct ModalLeftOpen : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 struct WindowState {
@@ -91,11 +99,13 @@ class HeadlessBackend final : public Backend {
   // Modal parts. A pop-up takes the next queued choice (an item index, -1 dismisses);
   // with none queued it is dismissed. A modal dialog takes queued actions one per pass of
   // its loop (onModal runs first, and may queue more); when none is left it is closed
-  // through its close box.
+  // through its close box, and if that leaves it open the loop throws ModalLeftOpen.
   void QueueMenuChoice(int32_t index) { menuChoices_.push_back(index); }
   void QueueDialogAction(DialogAction a) { dialogActions_.push_back(a); }
   std::function<void()> onModal;
   uint64_t MenusOpened() const { return menusOpened_; }
+  // The texts of the last pop-up's items, in order, as the window system was handed them.
+  const std::vector<std::string>& LastMenuItems() const { return lastMenuItems_; }
   uint64_t ModalsRun() const { return modalsRun_; }
 
   // Failure injection for the shaping paths.
@@ -138,9 +148,15 @@ class HeadlessBackend final : public Backend {
                                              const PixelGeometry& geometry,
                                              InputSink& sink) override;
 
-  // The fixed text metric of this backend: 6 pixels per ASCII character, 12 for any other
-  // character, 12 pixels a line.
-  static int32_t MeasureText(std::string_view utf8);
+  // The text metric of this backend, in logical pixels, proportional to the font's point
+  // size and blind to its face: a line and any non-ASCII character are one em wide, an
+  // ASCII character half an em, each rounded on its own. The em is 12 pixels at 8.25
+  // points, the balloon's size, so that text measures in round numbers there (6 pixels an
+  // ASCII character).
+  static int32_t MeasureText(std::string_view utf8, const Font& font);
+  static int32_t LineHeight(const Font& font);
+  // The font a window of the design writes in: its own, or the default.
+  static const Font& FontOf(const WindowDesign& design);
 
  private:
   class Native;
@@ -161,7 +177,7 @@ class HeadlessBackend final : public Backend {
   void Deliver(const Input& in);
   void Note(const char* what, uint64_t id, std::initializer_list<int64_t> args = {});
   void RunModal(uint64_t id);
-  int32_t TrackPopupMenu();
+  int32_t TrackPopupMenu(const Menu& menu);
 
   ScreenConfig config_;
   uint32_t now_ = 0;
@@ -172,6 +188,7 @@ class HeadlessBackend final : public Backend {
   std::map<uint64_t, Foreign> foreign_;      // other programs' windows, by id
   std::vector<Input> pending_;
   std::vector<int32_t> menuChoices_;
+  std::vector<std::string> lastMenuItems_;
   std::vector<DialogAction> dialogActions_;
   std::vector<MessageBoxShown> messageBoxes_;
   // The window that took the last press: it takes the mouse until that button is released.

@@ -11,7 +11,6 @@ namespace {
 
 constexpr Color kBackdrop = 0x00707060;  // a grey that no sprite uses
 constexpr Color kTaskbar = RGB(16, 32, 96);
-constexpr int32_t kLineHeight = 12;
 
 // Paints one window, clipped to its rectangle, its outline and the screen.
 class WindowPainter {
@@ -44,13 +43,15 @@ class WindowPainter {
 
   // Each character is a block the width of its advance, a space is blank.
   void Text(const TextRun& t) {
+    const Font& font = HeadlessBackend::FontOf(*s_.design);
+    const int32_t lineHeight = HeadlessBackend::LineHeight(font);
     int32_t x = t.x;
     for (size_t i = 0; i < t.text.size();) {
       size_t n = 1;
       while (i + n < t.text.size() && (uint8_t(t.text[i + n]) & 0xC0) == 0x80) ++n;
-      const int32_t advance = HeadlessBackend::MeasureText(std::string_view(t.text).substr(i, n));
+      const int32_t advance = HeadlessBackend::MeasureText(std::string_view(t.text).substr(i, n), font);
       if (t.text[i] != ' ')
-        for (int32_t y = t.y + 2; y < t.y + kLineHeight - 1; ++y)
+        for (int32_t y = t.y + 2; y < t.y + lineHeight - 1; ++y)
           for (int32_t gx = x + 1; gx < x + advance - 1; ++gx) Put(gx, y, t.color);
       x += advance;
       i += n;

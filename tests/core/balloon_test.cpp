@@ -17,6 +17,9 @@ using taro::frmR;
 using taro::ShowBalloon;
 
 constexpr plat::Color kRed = 0x000000FF, kSilver = 0x00C0C0C0, kBlack = 0x00000000;
+// The strip writes in an 8.25-point gothic; the headless metric scales with the size, so a
+// strip in another size has another width.
+constexpr plat::Font kStripFont{"ＭＳ Ｐゴシック", 8.25f, false, 128};
 
 int Px(double twips) { return int(std::lrint(twips / 15)); }
 
@@ -90,7 +93,7 @@ TEST_F(BalloonTest, StandsBesideThePointWithTheStripBetweenTheEnds) {
     EXPECT_EQ(St(frmR).surface->picture, &taro::Picture1[c.kind == 0 ? 1 : 3]);
 
     // The strip is exactly as wide as its text, with the ends flush against it.
-    EXPECT_EQ(m.width, HeadlessBackend::MeasureText(c.text));
+    EXPECT_EQ(m.width, HeadlessBackend::MeasureText(c.text, kStripFont));
     EXPECT_EQ(m.x, l.x + l.width);
     EXPECT_EQ(r.x, m.x + m.width);
     EXPECT_EQ(m.y, top + 1);
@@ -234,7 +237,7 @@ TEST_F(BalloonTest, ASecondShowClearsTheLongerTextBeforeIt) {
   const auto& texts = St(frmC).surface->texts;
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "GO!");
-  EXPECT_EQ(Geo(frmC).width, HeadlessBackend::MeasureText("GO!"));
+  EXPECT_EQ(Geo(frmC).width, HeadlessBackend::MeasureText("GO!", kStripFont));
 }
 
 TEST_F(BalloonTest, FirstShowBuildsTheCapTableAgainWithTheSameValues) {

@@ -1,5 +1,11 @@
 // The pop-up menu of the start panel and the version dialog it opens.
+#include <iterator>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "taro/version.h"
 
 #include "balloon/balloon.h"
 #include "tests/core/stage_fixture.h"
@@ -104,6 +110,82 @@ TEST_F(MenuTest, DialogStandsCentredOnTheScreen) {
   Choose(kVersionItem);
   // 3945 x 1125 twips at 15 per pixel, centred on a 1024 x 768 screen: 5707.5, 5197.5.
   EXPECT_EQ(seen, (plat::PixelGeometry{380, 346, 263, 75}));
+}
+
+// The menu a right press on the panel opens, as the window system is handed it.
+TEST_F(MenuTest, PopUpOffersVersionThenAnExitBelowASeparator) {
+  Choose(-1);
+  EXPECT_EQ(hb.LastMenuItems(), (std::vector<std::string>{"バージョン情報", "-", "終了"}));
+  EXPECT_STREQ(taro::mpop.text, "mpop");
+}
+
+// The version dialog as it stands open: its caption and icon, its texts in their fonts,
+// the etched rule (a white line over a dark one in the window-text colour) and OK as the
+// default button.
+TEST_F(MenuTest, VersionDialogShowsItsTextsFontsRuleAndDefaultButton) {
+  bool seen = false;
+  hb.onModal = [&] {
+    if (std::exchange(seen, true)) return;
+    const plat::headless::WindowState& s = *hb.State(*frm_Version);
+    const plat::WindowDesign& d = *s.design;
+    EXPECT_EQ(d.kind, plat::WindowKind::kDialog);
+    EXPECT_STREQ(d.caption, "バージョン情報");
+    EXPECT_EQ(d.icon, &taro::kProgramIcon);
+    ASSERT_EQ(d.images.size(), 1u);
+    EXPECT_EQ(d.images[0].picture, &taro::kProgramIcon);
+
+    struct Text {
+      std::string text;
+      const char* face;  // null: the dialog's own font
+      float points;
+      bool bold;
+    };
+    const Text want[] = {{"よけよけタロウ", "ＭＳ Ｐ明朝", 11.25f, true},
+                         {"Version " TARO_VERSION, "Times New Roman", 9.75f, true},
+                         {"", nullptr, 0, false}};
+    ASSERT_EQ(d.labels.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+      SCOPED_TRACE(i);
+      const plat::LabelDesign& l = d.labels[i];
+      ASSERT_NE(l.text, nullptr);
+      if (want[i].face) {
+        EXPECT_EQ(l.text, want[i].text);
+        ASSERT_NE(l.font, nullptr);
+        EXPECT_STREQ(l.font->face, want[i].face);
+        EXPECT_EQ(l.font->points, want[i].points);
+        EXPECT_EQ(l.font->bold, want[i].bold);
+      } else {
+        EXPECT_GT(std::string_view(l.text).size(), 0u);  // the notice
+        EXPECT_EQ(l.font, nullptr);
+      }
+    }
+    EXPECT_EQ(d.labels[0].font->charset, 128);
+
+    ASSERT_EQ(s.surface->buttons.size(), 1u);
+    EXPECT_STREQ(d.buttons[0].text, "OK");
+    EXPECT_EQ(s.surface->defaultButton, 0);
+
+    // The rule across the whole dialog: white on row 58, dark on row 59, the dialog's grey
+    // above and below.
+    const plat::headless::Image img = hb.Render();
+    const plat::PixelGeometry& g = s.geometry;
+    for (int x : {0, g.width / 2, g.width - 1}) {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(img.At(g.x + x, g.y + 57), 0x00C0C0C0u);
+      EXPECT_EQ(img.At(g.x + x, g.y + 58), 0x00FFFFFFu);
+      EXPECT_EQ(img.At(g.x + x, g.y + 59), 0x00000000u);
+      EXPECT_EQ(img.At(g.x + x, g.y + 62), 0x00C0C0C0u);
+    }
+    const auto& lines = s.surface->lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].systemColor);  // the dark line follows the system's text colour
+    EXPECT_EQ(lines[1].widthPx, 2);
+    for (size_t i : {0u, 2u}) EXPECT_FALSE(lines[i].systemColor) << i;
+  };
+  hb.QueueDialogAction(DialogAction::kEnter);
+  Choose(kVersionItem);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(frm_Version.Loaded());
 }
 
 // The icon keeps to the classic 16-colour palette.

@@ -1,6 +1,8 @@
 // The start panel and the goal dot: their pictures against their outlines, their shaping
 // on load, and the panel's two mouse zones.
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/core/stage_fixture.h"
 
@@ -173,6 +175,42 @@ TEST_F(ZoneTest, PressesOnThePanel) {
     EXPECT_EQ(taro::sScene, c.scene);
     EXPECT_EQ(hb.MenusOpened() - menus, c.menus);
   }
+}
+
+// Every pixel of the panel, pressed and then released with the left button: on the figure
+// and the letter tiles (columns 0 to 50) the press asks for a game; on the exit tile
+// (columns 53 to 79) the press does nothing and the click ends the program; a pixel
+// outside the outline, white in the picture, does neither.
+TEST_F(ZoneTest, EveryPixelDoesWhatItsZoneSays) {
+  const plat::PixelGeometry g = Px(*frmStart);
+  ASSERT_EQ(g.width, kStartPicture.width);
+  ASSERT_EQ(g.height, kStartPicture.height);
+  std::vector<std::string> wrong;
+  int starts = 0, ends = 0;
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      const bool inked = kStartPicture.At(x, y) != kWhite;
+      const bool left = inked && x <= 50, right = inked && x >= 53;
+      taro::sScene = taro::kResetScr;
+      hb.InjectPress(g.x + x, g.y + y);
+      plat::DoEvents();
+      const std::string_view afterPress = taro::sScene;
+      hb.InjectRelease(g.x + x, g.y + y);
+      plat::DoEvents();
+      const std::string_view afterClick = taro::sScene;
+      const std::string_view wantPress = left ? taro::kInit : taro::kResetScr;
+      const std::string_view wantClick = right ? taro::kEnd : wantPress;
+      if (afterPress != wantPress || afterClick != wantClick)
+        wrong.push_back(std::to_string(x) + "," + std::to_string(y) + ": " +
+                        std::string(afterPress) + " then " + std::string(afterClick));
+      starts += left;
+      ends += right;
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels, first " << wrong.front();
+  // Both zones hold inked pixels, so neither half of the loop can pass unexercised.
+  EXPECT_GT(starts, 800);
+  EXPECT_GT(ends, 200);
 }
 
 // The start is taken on the press: a release elsewhere changes nothing.

@@ -244,9 +244,10 @@ TEST_F(InputTest, ModalDialogTakesItsQueuedActions) {
   EXPECT_EQ(Events(), std::vector<std::string>{"ok"});
   hb.onModal = nullptr;
 
-  // A dialog that will not close does not hang the test.
+  // A dialog that its close box does not close, with nothing left queued, neither hangs the
+  // test nor returns as if it were gone: the modal loop fails loudly.
   Form<> stubborn{kStubborn};
-  stubborn->ShowModal();
+  EXPECT_THROW(stubborn->ShowModal(), plat::headless::ModalLeftOpen);
   EXPECT_TRUE(stubborn.Loaded());
   EXPECT_EQ(Events(), std::vector<std::string>{"close box"});
   stubborn.Unload();

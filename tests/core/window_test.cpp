@@ -126,9 +126,11 @@ TEST_F(WindowTest, ShowRaisesAboveTheOthersOnce) {
   const uint64_t before = hb.ScreenCalls();
   a.Show();
   EXPECT_EQ(hb.ScreenCalls(), before);
+  b.Show();  // the other above it again
+  ASSERT_GT(StateOf(b).z, StateOf(a).z);
   a.SetVisible(false);
   EXPECT_FALSE(StateOf(a).visible);
-  a.Show();  // shown again where it stood, still above the other
+  a.Show();  // shown again: raised above the other
   EXPECT_TRUE(StateOf(a).visible);
   EXPECT_GT(StateOf(a).z, StateOf(b).z);
 
@@ -219,11 +221,13 @@ constexpr plat::LineDesign kLines[] = {
 constexpr plat::WindowDesign kText{.name = "frmText", .width = 600, .height = 220,
                                    .lines = kLines};
 
+// The design names no font, so the window writes in the default 9-point font: 7 pixels an
+// ASCII character, 13 any other and 13 a line on the headless backend.
 TEST_F(WindowTest, PrintDrawsLineUnderLineUntilCls) {
   Form<> form{kText};
   Window& w = *form;
-  EXPECT_EQ(w.TextWidth("GO!"), 3 * 6 * 15);
-  EXPECT_EQ(w.TextWidth("よけ"), 2 * 12 * 15);
+  EXPECT_EQ(w.TextWidth("GO!"), 3 * 7 * 15);
+  EXPECT_EQ(w.TextWidth("よけ"), 2 * 13 * 15);
   w.SetForeColor(0x00FFFFFF);
   w.SetCurrentY(37);
   w.Print("Ready...");
@@ -232,13 +236,36 @@ TEST_F(WindowTest, PrintDrawsLineUnderLineUntilCls) {
   ASSERT_EQ(s.surface->texts.size(), 2u);
   EXPECT_EQ(s.surface->texts[0].text, "Ready...");
   EXPECT_EQ(s.surface->texts[0].y, 2);
-  EXPECT_EQ(w.TextWidth(s.surface->texts[0].text), 48 * 15);
-  EXPECT_EQ(s.surface->texts[1].y, 2 + 12);
+  EXPECT_EQ(w.TextWidth(s.surface->texts[0].text), 56 * 15);
+  EXPECT_EQ(s.surface->texts[1].y, 2 + 13);
   EXPECT_EQ(s.surface->texts[1].color, 0x00FFFFFFu);
-  EXPECT_EQ(w.CurrentY(), 37 + 2 * 12 * 15);
+  EXPECT_EQ(w.CurrentY(), 37 + 2 * 13 * 15);
   w.Cls();
   EXPECT_TRUE(StateOf(w).surface->texts.empty());
   EXPECT_EQ(w.CurrentY(), 0);
+}
+
+// The same text measures and advances by its window's font size.
+TEST_F(WindowTest, TextFollowsTheWindowsFontSize) {
+  static constexpr plat::Font kSmall{"ＭＳ Ｐゴシック", 8.25f, false, 128};
+  static constexpr plat::Font kLarge{"ＭＳ Ｐゴシック", 16.5f, false, 128};
+  static constexpr plat::WindowDesign kSmallText{.name = "frmSmall", .width = 600, .height = 220,
+                                                 .font = &kSmall};
+  static constexpr plat::WindowDesign kLargeText{.name = "frmLarge", .width = 600, .height = 220,
+                                                 .font = &kLarge};
+  const struct {
+    const plat::WindowDesign* design;
+    int ascii, other, line;
+  } cases[] = {{&kSmallText, 6, 12, 12}, {&kText, 7, 13, 13}, {&kLargeText, 12, 24, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.design->name);
+    Form<> form{*c.design};
+    Window& w = *form;
+    EXPECT_EQ(w.TextWidth("GO!"), 3 * c.ascii * 15);
+    EXPECT_EQ(w.TextWidth("よけ!"), (2 * c.other + c.ascii) * 15);
+    w.Print("GO!");
+    EXPECT_EQ(w.CurrentY(), c.line * 15);
+  }
 }
 
 TEST_F(WindowTest, LinesStartFromTheDesignAndMoveOneByOne) {
@@ -259,6 +286,7 @@ TEST_F(WindowTest, LinesStartFromTheDesignAndMoveOneByOne) {
 
 TEST(MeasureText, CountsCodePointsNotBytes) {
   using plat::headless::HeadlessBackend;
+  constexpr plat::Font kFont{"ＭＳ Ｐゴシック", 8.25f, false, 128};
   const std::pair<std::string, int32_t> cases[] = {
       {"", 0},
       {"Good luck to examination...", 27 * 6},
@@ -268,7 +296,30 @@ TEST(MeasureText, CountsCodePointsNotBytes) {
       {"\xFF" "a", 12 + 6},         // a stray byte is a character of its own
       {"\xE3\x81", 12 + 12},        // so is each byte of a cut-off sequence
   };
-  for (const auto& [text, width] : cases) EXPECT_EQ(HeadlessBackend::MeasureText(text), width) << text;
+  for (const auto& [text, width] : cases)
+    EXPECT_EQ(HeadlessBackend::MeasureText(text, kFont), width) << text;
+}
+
+// Proportional to the point size, each character rounded on its own; the face and the
+// weight take no part.
+TEST(MeasureText, ScalesWithThePointSize) {
+  using plat::headless::HeadlessBackend;
+  const struct {
+    plat::Font font;
+    int32_t goWidth, yokeWidth, line;
+  } cases[] = {
+      {{"ＭＳ Ｐゴシック", 8.25f, false, 128}, 18, 24, 12},
+      {{"ＭＳ Ｐゴシック", 9, false, 128}, 21, 26, 13},
+      {{"ＭＳ Ｐ明朝", 11.25f, true, 128}, 24, 32, 16},
+      {{"Times New Roman", 9.75f, true, 0}, 21, 28, 14},
+      {{"Times New Roman", 16.5f, false, 0}, 36, 48, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font.points);
+    EXPECT_EQ(HeadlessBackend::MeasureText("GO!", c.font), c.goWidth);
+    EXPECT_EQ(HeadlessBackend::MeasureText("よけ", c.font), c.yokeWidth);
+    EXPECT_EQ(HeadlessBackend::LineHeight(c.font), c.line);
+  }
 }
 
 }  // namespace
