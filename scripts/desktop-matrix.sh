@@ -43,7 +43,7 @@ trap 'exit 130' INT TERM
 
 for name in "${names[@]}"; do
   out=$results/$name
-  mkdir -p "$out/runtime"
+  mkdir -p "$out/runtime" "$out/config"
   chmod 700 "$out/runtime"
   t0=$(date +%s)
   rm -f "$out/displayfd"; mkfifo "$out/displayfd"
@@ -56,7 +56,7 @@ for name in "${names[@]}"; do
   fi
   DISPLAY=:$num xsetroot -solid '#5A7080'
   # Its own session (a process group), so that all it started ends with it.
-  DISPLAY=:$num XDG_RUNTIME_DIR=$out/runtime setsid timeout 150 \
+  DISPLAY=:$num XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/config setsid timeout 150 \
     dbus-run-session -- bash "$here/matrix/session.sh" "$name" "$build" "$out" \
     >"$out/session.log" 2>&1 &
   session=$!

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the core on the headless backend, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the Qt backend and the real game
-# on Xvfb with icewm, and the Windows build under wine.
+# on Xvfb with icewm, and the Windows build under wine. TARO_MATRIX=1 adds the desktop
+# matrix (scripts/desktop-matrix.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test || exit 1
@@ -36,11 +37,14 @@ desktop() {
   fi
 }
 windows() { bash scripts/test-wine.sh; }
+# Every desktop of the matrix; for now only when TARO_MATRIX=1 is set.
+matrix() { bash scripts/desktop-matrix.sh build/test; }
 
 stage "core tests" core
 stage "sanitizers" sanitized
 [ -x scripts/with-desktop.sh ] || [ -f scripts/with-desktop.sh ] && stage "desktop" desktop
 [ -f scripts/test-wine.sh ] && stage "windows build under wine" windows
+[ "${TARO_MATRIX:-0}" = 1 ] && stage "desktop matrix" matrix
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

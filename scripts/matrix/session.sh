@@ -11,8 +11,7 @@ game=$build/yokeyoke
 probe=$build/tools/window_probe/window_probe
 work=$out
 here=$(dirname "$0")
-mkdir -p "$work/config"; rm -f "$work/checks.txt"
-export XDG_CONFIG_HOME=$work/config
+rm -f "$work/checks.txt"
 read -r screen_w screen_h _ < <("$probe" screen)
 # shellcheck source=scripts/matrix/desktop.sh
 source "$here/desktop.sh"
@@ -159,7 +158,7 @@ if [ "$bottom_panel" = 1 ]; then
 fi
 xdotool mousemove $((px + 9)) $((py + 28)) click 1
 t1=$(now_ms)
-standing() { sized 32 32 | awk -v f="$floor" '{exit !($3 == f - 32)}'; }
+standing() { sized 32 32 | awk -v f="$floor" '$3 == f - 32 {ok = 1} END {exit !ok}'; }
 if wait_for 10 standing; then
   report start PASS "the figure stood on the floor $(( $(now_ms) - t1 )) ms after the press"
   shot play

@@ -550,7 +550,8 @@ int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs) {
   int way = 0;
   for (;; ++way) {
     if (way == 3) {
-      std::printf("the xterm could not be raised over the sprites\n");
+      std::printf("the xterm stays below the sprites when activated, raised by its client or "
+                  "its frame raised\n");
       return 2;
     }
     if (way == 0)
@@ -579,11 +580,11 @@ int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs) {
     const auto above = xtermAbove();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - raised);
     if (above && !*above) {
-      std::printf("after %lld ms\n", static_cast<long long>(ms.count()));
+      std::printf("sprites above it again after %lld ms\n", static_cast<long long>(ms.count()));
       return ms.count() <= timeoutMs ? 0 : 1;
     }
     if (ms.count() > 3000) {
-      std::printf("never (still covered after %lld ms)\n", static_cast<long long>(ms.count()));
+      std::printf("sprites still under it after %lld ms\n", static_cast<long long>(ms.count()));
       return 1;
     }
   }
@@ -790,6 +791,7 @@ int Watch(uint32_t pid, xcb_window_t panel, int x, int y, int w, int h, int time
     if (changed > worst) worst = changed, worstMs = ms, worstPic = pic;
     if (!panelShown) hidden = true;
     if (hidden && panelShown) break;
+    if (!hidden && ms > 5000) break;  // no game started
   }
   std::printf("%ld %ld %ld%s\n", looks, worst, worstMs, hidden ? "" : " (the panel never hid)");
   if (outFile) WritePpm(outFile, worstPic);
