@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One desktop of the matrix: starts it on $DISPLAY (an empty X server), an xterm with the
 # focus, then the real game, and checks from the X server's side what a player sees. Run by
-# scripts/desktop-matrix.sh inside a private session bus; prints one line per check,
-# "CHECK PASS|FAIL|SKIP VALUE", and keeps its screenshots and logs in OUT.
+# scripts/desktop-matrix.sh inside a private session bus; writes one line per check,
+# "CHECK PASS|FAIL|SKIP VALUE", to OUT/checks.txt and keeps its screenshots and logs in OUT.
 #
 #   session.sh DESKTOP BUILD_DIR OUT
 set -u
@@ -119,7 +119,45 @@ check raise "$v" [ $s -eq 0 ]
 xdotool windowmove "$xt" 40 120 >/dev/null 2>&1
 sleep 0.4
 
+panel_shown() { "$probe" list "$pid" | awk -v id="$panel" '$1 == id && $2 == "viewable"' | grep -q .; }
+# A game: rise, play until a bomb hits, the button's sink, the panel back.
+if [ "$bottom_panel" = 1 ]; then
+  "$probe" watch "$pid" "$panel" 0 "$floor" "$screen_w" $((screen_h - floor)) 90000 \
+    "$work/strip-worst.ppm" >"$work/watch.txt" 2>"$work/watch.err" &
+  watcher=$!
+  wait_for 5 grep -q watching "$work/watch.err"
+fi
+xdotool mousemove $((px + 9)) $((py + 28)) click 1
+t1=$(now_ms)
+risen() { sized 32 32 | awk -v f="$floor" '$3 <= f - 32 {ok = 1} END {exit !ok}'; }
+if wait_for 10 risen; then
+  sleep 0.2
+  report start PASS "the figure rose $(( $(now_ms) - t1 )) ms after the press to y $(sized 32 32 | cut -d' ' -f3) (floor - 32 = $((floor - 32)))"
+  shot play
+  tree play
+  stack_check play
+  clients_check play
+  focus_check play
+  ring_check play
+else
+  report start FAIL "no figure rose 10 s after a press ($(sized 32 32 || echo none))"
+  shot no-start; tree no-start
+fi
+if [ -n "$watcher" ]; then
+  wait "$watcher"; watcher=''
+  read -r looks worst at rest <"$work/watch.txt"
+  [ "${worst:-0}" = 0 ] || convert "$work/strip-worst.ppm" "$work/strip-worst.png" 2>/dev/null
+  rm -f "$work/strip-worst.ppm"
+  if [ -n "$rest" ]; then report strip SKIP "no game started$rest"
+  else check strip "$worst sprite px in the panel's strip (worst look at $at ms of $looks looks)" [ "$worst" = 0 ]; fi
+else
+  report strip SKIP "no panel at the bottom"
+  wait_for 90 panel_shown
+fi
+
 # The menu's first item, the version dialog, closed with Return; five times.
+wait_for 90 panel_shown
+sleep 0.3
 dialog() { "$probe" list "$pid" | awk '$2 == "viewable" && / バージョン情報$/ {print $1; exit}' | grep .; }
 menu_open() { "$probe" grabbed >/dev/null; }
 panel_shown() { "$probe" list "$pid" | awk -v id="$panel" '$1 == id && $2 == "viewable"' | grep -q .; }
@@ -149,37 +187,14 @@ stack_check after-dialog
 xdotool windowactivate --sync "$xt" >/dev/null 2>&1
 wait_for 3 has_focus
 
-# A game: rise, play until a bomb hits, the button's sink, the panel back.
-if [ "$bottom_panel" = 1 ]; then
-  "$probe" watch "$pid" "$panel" 0 "$floor" "$screen_w" $((screen_h - floor)) 90000 \
-    "$work/strip-worst.ppm" >"$work/watch.txt" 2>"$work/watch.err" &
-  watcher=$!
-  wait_for 5 grep -q watching "$work/watch.err"
-fi
+# After the dialogs, a game started again; then its end.
 xdotool mousemove $((px + 9)) $((py + 28)) click 1
-t1=$(now_ms)
-standing() { sized 32 32 | awk -v f="$floor" '$3 == f - 32 {ok = 1} END {exit !ok}'; }
-if wait_for 10 standing; then
-  report start PASS "the figure stood on the floor $(( $(now_ms) - t1 )) ms after the press"
-  shot play
-  tree play
-  stack_check play
-  clients_check play
-  focus_check play
-  ring_check play
-else
-  report start FAIL "no figure standing on the floor 10 s after a press ($(sized 32 32 || echo none))"
-  shot no-start; tree no-start
-fi
-if [ -n "$watcher" ]; then
-  wait "$watcher"; watcher=''
-  read -r looks worst at rest <"$work/watch.txt"
-  [ "${worst:-0}" = 0 ] || convert "$work/strip-worst.ppm" "$work/strip-worst.png" 2>/dev/null
-  rm -f "$work/strip-worst.ppm"
-  check strip "$worst sprite px in the panel's strip (worst look at $at ms of $looks looks)$rest" [ "$worst" = 0 ]
-else
-  report strip SKIP "no panel at the bottom"
+if wait_for 10 risen; then
+  report start-again PASS "the figure rose after the dialogs"
   wait_for 90 panel_shown
+else
+  report start-again FAIL "no figure 10 s after a press ($("$probe" hit $((px + 9)) $((py + 28))))"
+  shot no-start-again; tree no-start-again
 fi
 
 # The exit tile.

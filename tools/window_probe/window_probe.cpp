@@ -27,8 +27,9 @@
 //       dock; else exit 1 naming what is on the wrong side. One line.
 //   window_probe hit X Y         moves the pointer to X,Y and prints the root's child that
 //                                the server delivers a press there to, and its PID
-//   window_probe raise PID XTERM TIMEOUT_MS
-//       Activates XTERM as a pager would (the window manager raises it), then prints how
+//   window_probe raise PID XTERM TIMEOUT_MS [CLICK_CMD]
+//       Activates XTERM as a pager would (the window manager raises it; failing that, by
+//       its client's restack request, its frame restacked, or CLICK_CMD run), then prints how
 //       many ms after XTERM's frame came above the process's sprites they were all above
 //       it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
 //   window_probe clients PID     the process's windows in _NET_CLIENT_LIST that lack
@@ -521,7 +522,7 @@ int Hit(int x, int y) {
   return 0;
 }
 
-int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs) {
+int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs, const char* clickCmd) {
   using Clock = std::chrono::steady_clock;
   const xcb_window_t frame = TopOf(xterm);
   // Whether the xterm's frame is above any sprite (covering) or below all of them.
@@ -545,16 +546,18 @@ int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs) {
   // Three ways another program brings a window up, gentlest first: activating it through
   // the window manager, the client's own restack request, restacking the frame outright.
   const uint32_t above = XCB_STACK_MODE_ABOVE;
-  const char* how[] = {"activated", "raised by its client", "its frame raised"};
+  const char* how[] = {"activated", "raised by its client", "its frame raised", "clicked"};
   Clock::time_point raised;
   int way = 0;
   for (;; ++way) {
-    if (way == 3) {
-      std::printf("the xterm stays below the sprites when activated, raised by its client or "
-                  "its frame raised\n");
+    if (way == 4 || (way == 3 && !clickCmd)) {
+      std::printf("the xterm stays below the sprites when activated, raised by its client, "
+                  "its frame raised or clicked\n");
       return 2;
     }
-    if (way == 0)
+    if (way == 3) {
+      if (std::system(clickCmd) != 0) continue;
+    } else if (way == 0)
       xcb_send_event(g_c, 0, g_root,
                      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                      reinterpret_cast<const char*>(&ev));
@@ -857,9 +860,9 @@ int main(int argc, char** argv) {
     status = Stacking(uint32_t(std::atoi(argv[2])), xcb_window_t(std::strtoul(argv[3], nullptr, 0)));
   else if (cmd == "hit" && argc == 4)
     status = Hit(std::atoi(argv[2]), std::atoi(argv[3]));
-  else if (cmd == "raise" && argc == 5)
+  else if (cmd == "raise" && (argc == 5 || argc == 6))
     status = Raise(uint32_t(std::atoi(argv[2])), xcb_window_t(std::strtoul(argv[3], nullptr, 0)),
-                   std::atoi(argv[4]));
+                   std::atoi(argv[4]), argc == 6 ? argv[5] : nullptr);
   else if (cmd == "clients" && argc == 3)
     status = Clients(uint32_t(std::atoi(argv[2])));
   else if (cmd == "shot" && argc == 3)
