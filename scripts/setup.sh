@@ -9,7 +9,10 @@ play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-got
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
       x11-xserver-utils libxcb-shape0-dev imagemagick valgrind g++-mingw-w64-x86-64-posix
-      wine64 oneko strace lintian appstream desktop-file-utils man-db)
+      wine64 oneko strace lintian appstream desktop-file-utils man-db
+      # the desktop matrix: window managers, panels, compositors and a plain terminal
+      openbox tint2 metacity mutter xfwm4 xfce4-panel picom gnome-shell kwin-x11
+      plasma-desktop xterm dbus-daemon dbus-bin)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
 package=(dpkg-dev file)

@@ -5,7 +5,8 @@
 #
 # Every stage runs, and one that cannot run fails and says what is missing. A stage is
 # left out only on purpose: TARO_SKIP="desktop windows" (any of core, sanitizers, desktop,
-# windows, packages), and the last line then names what was skipped.
+# windows, packages), and the last line then names what was skipped. TARO_MATRIX=1 adds
+# the desktop matrix (scripts/desktop-matrix.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -66,12 +67,15 @@ desktop() {
   return "$status"
 }
 windows() { bash scripts/test-wine.sh; }
+# Every desktop of the matrix; for now only when TARO_MATRIX=1 is set.
+matrix() { bash scripts/desktop-matrix.sh build/test; }
 
 stage core "core tests" core
 stage sanitizers "sanitizers" sanitized
 stage desktop "desktop" desktop
 stage windows "windows build under wine" windows
 stage packages "packages" bash scripts/test-package.sh
+[ "${TARO_MATRIX:-0}" = 1 ] && stage matrix "desktop matrix" matrix
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

@@ -16,6 +16,38 @@
 //       stands still, so a fast move cannot slip between two looks. Writes "watching"
 //       to stderr once it looks.
 //
+// For the desktop matrix (scripts/desktop-matrix.sh), which checks the game's place in the
+// window manager's stacking order and what a player sees of it:
+//   window_probe tree            the root's children, top first: "0xID MAP OR X Y W H
+//                                PID TYPE TITLE" of the window or the client inside it
+//   window_probe top WINDOW      the root's child that holds WINDOW
+//   window_probe stacking PID XTERM
+//       Exit 0 when every shown sprite of the process (its windows but menus and
+//       dialogs) is stacked above XTERM's frame and every desktop window, and below every
+//       dock; else exit 1 naming what is on the wrong side. One line.
+//   window_probe hit X Y         moves the pointer to X,Y and prints the root's child that
+//                                the server delivers a press there to, and its PID
+//   window_probe raise PID XTERM TIMEOUT_MS [CLICK_CMD]
+//       Activates XTERM as a pager would (the window manager raises it; failing that, by
+//       its client's restack request, its frame restacked, or CLICK_CMD run), then prints how
+//       many ms after XTERM's frame came above the process's sprites they were all above
+//       it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
+//   window_probe clients PID     the process's windows in _NET_CLIENT_LIST that lack
+//                                _NET_WM_STATE_SKIP_TASKBAR: "N" then their ids
+//   window_probe cm              the compositing manager's window (_NET_WM_CM_S0), if any
+//   window_probe shot FILE       the root's picture as a binary PPM
+//   window_probe ring PID REF MARGIN [OUT]
+//       Compares the root now with REF (a shot without the game) in a ring MARGIN pixels
+//       wide around each shown sprite, outside every outline of the process: prints the
+//       pixels darker now by more than 24 (sum of channels) and the largest darkening;
+//       OUT gets the picture now with those pixels in magenta.
+//   window_probe watch PID PANEL X Y W H TIMEOUT_MS OUT
+//       Looks at the rectangle X,Y,W,H of the root as often as it can from now until PANEL
+//       was hidden and is shown again (or TIMEOUT_MS): counts per look the pixels inside the
+//       boxes of the process's shown windows that differ from the first look. Prints
+//       "LOOKS WORST AT_MS": the number of looks, the most such pixels in one and when;
+//       OUT gets the worst look as a PPM. Writes "watching" to stderr once it looks.
+//
 // A window's line: "0xID MAP X Y W H PIXELS RECTS TYPE TITLE", MAP "viewable" or
 // "unmapped", X and Y on the root, PIXELS the area of the bounding shape inside the
 // window, TYPE the last words of its _NET_WM_WINDOW_TYPE atoms in lower case, joined by
@@ -57,7 +89,8 @@ xcb_atom_t Atom(const char* name) {
 }
 
 struct Atoms {
-  xcb_atom_t pid, netName, utf8, type, workArea;
+  xcb_atom_t pid, netName, utf8, type, workArea, wmState, clientList, netState, skipTaskbar,
+      activeWindow;
 };
 Atoms g_atoms;
 
@@ -301,10 +334,488 @@ int Catch(pid_t pid, int w, int h, int yMin, int yMax, int timeoutMs) {
   }
 }
 
+// ---- The desktop matrix's looks at the stacking order and the screen's pixels. ----
+
+std::vector<xcb_window_t> Children(xcb_window_t w) {  // bottom first
+  auto r = Own(xcb_query_tree_reply(g_c, xcb_query_tree(g_c, w), nullptr));
+  if (!r) return {};
+  const xcb_window_t* kids = xcb_query_tree_children(r.get());
+  return {kids, kids + xcb_query_tree_children_length(r.get())};
+}
+
+xcb_window_t TopOf(xcb_window_t w) {
+  for (int depth = 0; depth < 64; ++depth) {
+    auto r = Own(xcb_query_tree_reply(g_c, xcb_query_tree(g_c, w), nullptr));
+    if (!r) return 0;
+    if (r->parent == g_root || r->parent == XCB_WINDOW_NONE) return w;
+    w = r->parent;
+  }
+  return 0;
+}
+
+uint32_t Cardinal(xcb_window_t w, xcb_atom_t prop) {
+  const std::string v = PropertyText(w, prop, XCB_ATOM_CARDINAL);
+  uint32_t x = 0;
+  if (v.size() >= 4) std::memcpy(&x, v.data(), 4);
+  return x;
+}
+
+// A root child as the stacking checks see it: the window manager's frame or an unmanaged
+// window, described by the client inside it.
+struct Level {
+  xcb_window_t top = 0, client = 0;
+  bool viewable = false, overrideRedirect = false, takesInput = true;
+  int x = 0, y = 0, w = 0, h = 0;
+  uint32_t pid = 0;
+  std::string type = "-", title;
+};
+
+xcb_window_t ClientIn(xcb_window_t w, int depth) {
+  if (!PropertyText(w, g_atoms.wmState, g_atoms.wmState).empty() || Cardinal(w, g_atoms.pid))
+    return w;
+  if (depth == 0) return 0;
+  for (xcb_window_t k : Children(w))
+    if (xcb_window_t c = ClientIn(k, depth - 1)) return c;
+  return 0;
+}
+
+bool EmptyInput(xcb_window_t w) {
+  auto r = Own(xcb_shape_get_rectangles_reply(
+      g_c, xcb_shape_get_rectangles(g_c, w, XCB_SHAPE_SK_INPUT), nullptr));
+  return r && xcb_shape_get_rectangles_rectangles_length(r.get()) == 0;
+}
+
+std::vector<Level> Stack() {  // bottom first
+  std::vector<Level> out;
+  const std::vector<xcb_window_t> tops = Children(g_root);
+  const auto places = Places(tops);
+  for (size_t i = 0; i < tops.size(); ++i) {
+    Level l;
+    l.top = tops[i];
+    if (places[i]) {
+      l.viewable = places[i]->viewable;
+      l.x = places[i]->x, l.y = places[i]->y, l.w = places[i]->w, l.h = places[i]->h;
+    }
+    auto a = Own(xcb_get_window_attributes_reply(g_c, xcb_get_window_attributes(g_c, l.top),
+                                                 nullptr));
+    l.overrideRedirect = a && a->override_redirect;
+    if (l.viewable) {
+      l.takesInput = !EmptyInput(l.top);
+      l.client = ClientIn(l.top, 3);
+      if (!l.client) l.client = l.top;
+      Info info;
+      info.id = l.client;
+      ReadNames(info);
+      l.type = info.type;
+      l.title = info.title;
+      l.pid = Cardinal(l.client, g_atoms.pid);
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+bool Has(const std::string& type, const char* word) {
+  return type.find(word) != std::string::npos;
+}
+
+// A sprite: a shown window of the game that is no menu and no dialog.
+bool NotSprite(const std::string& type, const std::string& title) {
+  return Has(type, "menu") || Has(type, "dialog") || title == "バージョン情報";
+}
+bool IsSprite(const Level& l, uint32_t pid) {
+  return l.viewable && l.pid == pid && !NotSprite(l.type, l.title);
+}
+
+std::string Describe(const Level& l) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "0x%x%s %dx%d+%d+%d type %s", l.top,
+                l.overrideRedirect ? " (override-redirect)" : "", l.w, l.h, l.x, l.y,
+                l.type.c_str());
+  std::string s = buf;
+  if (!l.title.empty()) s += " \"" + l.title + "\"";
+  return s;
+}
+
+bool Overlap(const Level& a, const Level& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A dock: typed so, or a window wholly outside the work area (a window manager's own
+// taskbar has no type).
+bool IsDock(const Level& l) {
+  if (Has(l.type, "dock")) return true;
+  const std::string area = PropertyText(g_root, g_atoms.workArea, XCB_ATOM_CARDINAL);
+  if (area.size() < 16 || l.w < 8 || l.h < 8) return false;
+  uint32_t a[4];
+  std::memcpy(a, area.data(), sizeof a);
+  const int ax = int(a[0]), ay = int(a[1]), aw = int(a[2]), ah = int(a[3]);
+  return l.y >= ay + ah || l.y + l.h <= ay || l.x >= ax + aw || l.x + l.w <= ax;
+}
+
+int Stacking(uint32_t pid, xcb_window_t xterm) {
+  const std::vector<Level> st = Stack();
+  const xcb_window_t frame = TopOf(xterm);
+  int xtermAt = -1, sprites = 0, lowest = -1, highest = -1;
+  for (int i = 0; i < int(st.size()); ++i) {
+    if (st[i].top == frame) xtermAt = i;
+    if (IsSprite(st[i], pid)) {
+      ++sprites;
+      if (lowest < 0) lowest = i;
+      highest = i;
+    }
+  }
+  if (!sprites) {
+    std::printf("no sprite shown\n");
+    return 1;
+  }
+  std::string bad;
+  auto complain = [&](const std::string& s) {
+    if (bad.size() < 600) bad += (bad.empty() ? "" : "; ") + s;
+  };
+  for (int i = 0; i < int(st.size()); ++i) {
+    if (!IsSprite(st[i], pid)) continue;
+    if (xtermAt >= 0 && i < xtermAt) complain(Describe(st[i]) + " below the xterm");
+    for (int j = 0; j < int(st.size()); ++j) {
+      const Level& o = st[j];
+      if (!o.viewable || o.pid == pid || o.top == frame) continue;
+      const bool dock = IsDock(o);
+      if (dock && j < i)
+        complain(Describe(st[i]) + " above the dock " + Describe(o));
+      else if (Has(o.type, "desktop") && j > i)
+        complain(Describe(st[i]) + " below the desktop " + Describe(o));
+      else if (j > i && !dock && o.takesInput && Overlap(st[i], o))
+        complain(Describe(st[i]) + " under " + Describe(o));
+    }
+  }
+  if (!bad.empty()) {
+    std::printf("%s\n", bad.c_str());
+    return 1;
+  }
+  std::printf("%d sprites at levels %d-%d of %zu, xterm at %d\n", sprites, lowest, highest,
+              st.size(), xtermAt);
+  return 0;
+}
+
+int Tree() {
+  const std::vector<Level> st = Stack();
+  for (auto it = st.rbegin(); it != st.rend(); ++it)
+    std::printf("0x%x %s %s %d %d %d %d %u %s %s\n", it->top,
+                it->viewable ? "viewable" : "unmapped", it->overrideRedirect ? "or" : "-",
+                it->x, it->y, it->w, it->h, it->pid, it->type.c_str(), it->title.c_str());
+  return 0;
+}
+
+int Hit(int x, int y) {
+  xcb_warp_pointer(g_c, XCB_WINDOW_NONE, g_root, 0, 0, 0, 0, int16_t(x), int16_t(y));
+  auto r = Own(xcb_query_pointer_reply(g_c, xcb_query_pointer(g_c, g_root), nullptr));
+  if (!r || r->child == XCB_WINDOW_NONE) {
+    std::printf("0x0 0 - root\n");
+    return 0;
+  }
+  for (const Level& l : Stack())
+    if (l.top == r->child) {
+      std::printf("0x%x %u %s %s\n", l.top, l.pid, l.type.c_str(), l.title.c_str());
+      return 0;
+    }
+  std::printf("0x%x 0 - ?\n", r->child);
+  return 0;
+}
+
+int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs, const char* clickCmd) {
+  using Clock = std::chrono::steady_clock;
+  const xcb_window_t frame = TopOf(xterm);
+  // Whether the xterm's frame is above any sprite (covering) or below all of them.
+  auto xtermAbove = [&]() -> std::optional<bool> {
+    const std::vector<Level> st = Stack();
+    int at = -1, lowestSprite = -1;
+    for (int i = 0; i < int(st.size()); ++i) {
+      if (st[i].top == frame) at = i;
+      if (lowestSprite < 0 && IsSprite(st[i], pid)) lowestSprite = i;
+    }
+    if (at < 0 || lowestSprite < 0) return std::nullopt;
+    return at > lowestSprite;
+  };
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = xterm;
+  ev.type = g_atoms.activeWindow;
+  ev.data.data32[0] = 2;  // from a pager: window managers honour it without asking
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  // Three ways another program brings a window up, gentlest first: activating it through
+  // the window manager, the client's own restack request, restacking the frame outright.
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  const char* how[] = {"activated", "raised by its client", "its frame raised", "clicked"};
+  Clock::time_point raised;
+  int way = 0;
+  for (;; ++way) {
+    if (way == 4 || (way == 3 && !clickCmd)) {
+      std::printf("the xterm stays below the sprites when activated, raised by its client, "
+                  "its frame raised or clicked\n");
+      return 2;
+    }
+    if (way == 3) {
+      if (std::system(clickCmd) != 0) continue;
+    } else if (way == 0)
+      xcb_send_event(g_c, 0, g_root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&ev));
+    else
+      xcb_configure_window(g_c, way == 1 ? xterm : frame, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(g_c);
+    const auto sent = Clock::now();
+    bool up = false;
+    while (Clock::now() - sent < std::chrono::milliseconds(500)) {
+      const auto a = xtermAbove();
+      if (a && *a) {
+        up = true;
+        break;
+      }
+    }
+    if (up) {
+      raised = Clock::now();
+      break;
+    }
+  }
+  std::printf("xterm %s; ", how[way]);
+  for (;;) {
+    const auto above = xtermAbove();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - raised);
+    if (above && !*above) {
+      std::printf("sprites above it again after %lld ms\n", static_cast<long long>(ms.count()));
+      return ms.count() <= timeoutMs ? 0 : 1;
+    }
+    if (ms.count() > 3000) {
+      std::printf("sprites still under it after %lld ms\n", static_cast<long long>(ms.count()));
+      return 1;
+    }
+  }
+}
+
+int Clients(uint32_t pid) {
+  auto r = Own(xcb_get_property_reply(
+      g_c, xcb_get_property(g_c, 0, g_root, g_atoms.clientList, XCB_ATOM_WINDOW, 0, 4096),
+      nullptr));
+  std::vector<xcb_window_t> bad;
+  if (r && r->format == 32) {
+    const auto* ws = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+    for (int i = 0; i < xcb_get_property_value_length(r.get()) / 4; ++i) {
+      if (Cardinal(ws[i], g_atoms.pid) != pid) continue;
+      const std::string st = PropertyText(ws[i], g_atoms.netState, XCB_ATOM_ATOM);
+      bool skip = false;
+      for (size_t at = 0; at + 4 <= st.size(); at += 4) {
+        xcb_atom_t a;
+        std::memcpy(&a, st.data() + at, 4);
+        skip = skip || a == g_atoms.skipTaskbar;
+      }
+      if (!skip) bad.push_back(ws[i]);
+    }
+  }
+  std::printf("%zu", bad.size());
+  for (xcb_window_t w : bad) std::printf(" 0x%x", w);
+  std::printf("\n");
+  return 0;
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  int At(int x, int y) const { return (y * w + x) * 3; }
+  int Sum(int x, int y) const { return rgb[At(x, y)] + rgb[At(x, y) + 1] + rgb[At(x, y) + 2]; }
+};
+
+// The root's pixels as the server composes them (a compositor's overlay included).
+Picture Grab(int x, int y, int w, int h) {
+  Picture p;
+  auto r = Own(xcb_get_image_reply(
+      g_c, xcb_get_image(g_c, XCB_IMAGE_FORMAT_Z_PIXMAP, g_root, int16_t(x), int16_t(y),
+                         uint16_t(w), uint16_t(h), ~0u),
+      nullptr));
+  if (!r) return p;
+  const uint8_t* d = xcb_get_image_data(r.get());
+  const int len = xcb_get_image_data_length(r.get());
+  if (len < w * h * 4) return p;  // a 24-bit screen keeps a pixel in 32 bits, BGRX
+  p.w = w, p.h = h;
+  p.rgb.resize(size_t(w) * h * 3);
+  for (int i = 0; i < w * h; ++i) {
+    p.rgb[3 * i] = d[4 * i + 2];
+    p.rgb[3 * i + 1] = d[4 * i + 1];
+    p.rgb[3 * i + 2] = d[4 * i];
+  }
+  return p;
+}
+
+const xcb_screen_t* Scr() { return xcb_setup_roots_iterator(xcb_get_setup(g_c)).data; }
+
+bool WritePpm(const char* file, const Picture& p) {
+  FILE* f = std::fopen(file, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", p.w, p.h);
+  std::fwrite(p.rgb.data(), 1, p.rgb.size(), f);
+  return std::fclose(f) == 0;
+}
+
+bool ReadPpm(const char* file, Picture& p) {
+  FILE* f = std::fopen(file, "rb");
+  if (!f) return false;
+  int max = 0;
+  const bool ok = std::fscanf(f, "P6 %d %d %d", &p.w, &p.h, &max) == 3 && max == 255;
+  std::fgetc(f);
+  if (ok) {
+    p.rgb.resize(size_t(p.w) * p.h * 3);
+    if (std::fread(p.rgb.data(), 1, p.rgb.size(), f) != p.rgb.size()) p.w = 0;
+  }
+  std::fclose(f);
+  return ok && p.w > 0;
+}
+
+int Shot(const char* file) {
+  const Picture p = Grab(0, 0, Scr()->width_in_pixels, Scr()->height_in_pixels);
+  return p.w && WritePpm(file, p) ? 0 : 1;
+}
+
+// The process's shown sprites with their outlines, on the root.
+std::vector<Info> SpriteOutlines(uint32_t pid, std::vector<std::vector<xcb_rectangle_t>>& rects) {
+  std::vector<Info> out;
+  std::vector<xcb_window_t> ws = WindowsOf(pid);
+  for (auto& p : Places(ws)) {
+    if (!p || !p->viewable) continue;
+    ReadNames(*p);
+    if (NotSprite(p->type, p->title)) continue;
+    auto r = Own(xcb_shape_get_rectangles_reply(
+        g_c, xcb_shape_get_rectangles(g_c, p->id, XCB_SHAPE_SK_BOUNDING), nullptr));
+    std::vector<xcb_rectangle_t> rs;
+    if (r) {
+      const xcb_rectangle_t* a = xcb_shape_get_rectangles_rectangles(r.get());
+      rs.assign(a, a + xcb_shape_get_rectangles_rectangles_length(r.get()));
+    }
+    out.push_back(*p);
+    rects.push_back(rs);
+  }
+  return out;
+}
+
+int Ring(uint32_t pid, const char* refFile, int margin, const char* outFile) {
+  Picture ref;
+  if (!ReadPpm(refFile, ref)) {
+    std::fprintf(stderr, "window_probe: cannot read %s\n", refFile);
+    return 2;
+  }
+  // The game may move or replace a window between the look at the outlines and the
+  // picture: both count once two looks a moment apart agree.
+  std::vector<std::vector<xcb_rectangle_t>> rects;
+  std::vector<Info> sprites;
+  Picture now;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::vector<std::vector<xcb_rectangle_t>> r1, r2;
+    const std::vector<Info> s1 = SpriteOutlines(pid, r1);
+    const Picture p1 = Grab(0, 0, ref.w, ref.h);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const std::vector<Info> s2 = SpriteOutlines(pid, r2);
+    const Picture p2 = Grab(0, 0, ref.w, ref.h);
+    bool same = s1.size() == s2.size() && p1.rgb == p2.rgb && r1.size() == r2.size();
+    for (size_t i = 0; same && i < s1.size(); ++i)
+      same = s1[i].id == s2[i].id && s1[i].x == s2[i].x && s1[i].y == s2[i].y &&
+             s1[i].w == s2[i].w && s1[i].h == s2[i].h && r1[i].size() == r2[i].size();
+    sprites = s2, rects = r2, now = p2;
+    if (same) break;
+  }
+  if (!now.w) return 2;
+  if (outFile) WritePpm((std::string(outFile) + ".raw.ppm").c_str(), now);
+  std::vector<uint8_t> inside(size_t(ref.w) * ref.h, 0), ring(size_t(ref.w) * ref.h, 0);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const Info& s = sprites[i];
+    for (const auto& r : rects[i])
+      for (int y = s.y + r.y; y < s.y + r.y + r.height; ++y)
+        for (int x = s.x + r.x; x < s.x + r.x + r.width; ++x)
+          if (x >= 0 && y >= 0 && x < ref.w && y < ref.h) inside[size_t(y) * ref.w + x] = 1;
+    for (int y = std::max(0, s.y - margin); y < std::min(ref.h, s.y + s.h + margin); ++y)
+      for (int x = std::max(0, s.x - margin); x < std::min(ref.w, s.x + s.w + margin); ++x)
+        ring[size_t(y) * ref.w + x] = 1;
+  }
+  long darker = 0;
+  int worst = 0;
+  for (int y = 0; y < ref.h; ++y)
+    for (int x = 0; x < ref.w; ++x) {
+      const size_t i = size_t(y) * ref.w + x;
+      if (!ring[i] || inside[i]) continue;
+      const int d = ref.Sum(x, y) - now.Sum(x, y);
+      if (d <= 24) continue;
+      ++darker;
+      worst = std::max(worst, d);
+      now.rgb[now.At(x, y)] = 255, now.rgb[now.At(x, y) + 1] = 0, now.rgb[now.At(x, y) + 2] = 255;
+    }
+  std::printf("%ld %d %zu\n", darker, worst, sprites.size());
+  if (outFile) WritePpm(outFile, now);
+  return 0;
+}
+
+int Watch(uint32_t pid, xcb_window_t panel, int x, int y, int w, int h, int timeoutMs,
+          const char* outFile) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const Picture ref = Grab(x, y, w, h);
+  if (!ref.w) return 2;
+  std::vector<xcb_window_t> ws = WindowsOf(pid);
+  auto walked = Clock::now();
+  long looks = 0, worst = 0, worstMs = 0;
+  Picture worstPic = ref;
+  bool hidden = false;
+  const int slack = 12;  // a compositor paints a frame or so after the move
+  std::fprintf(stderr, "watching\n");
+  std::vector<uint8_t> mask(size_t(w) * h);
+  for (;;) {
+    const auto now = Clock::now();
+    const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
+    if (ms > timeoutMs) break;
+    if (now - walked > std::chrono::milliseconds(100)) {
+      ws = WindowsOf(pid);
+      walked = now;
+      if (ws.empty()) break;  // the process is gone
+    }
+    const auto places = Places(ws);
+    const Picture pic = Grab(x, y, w, h);
+    if (!pic.w) break;
+    ++looks;
+    std::fill(mask.begin(), mask.end(), 0);
+    bool panelShown = false;
+    for (size_t i = 0; i < ws.size(); ++i) {
+      if (!places[i] || !places[i]->viewable) continue;
+      const Info& p = *places[i];
+      if (p.id == panel) panelShown = true;
+      for (int yy = std::max(y, p.y - slack); yy < std::min(y + h, p.y + p.h + slack); ++yy)
+        for (int xx = std::max(x, p.x - slack); xx < std::min(x + w, p.x + p.w + slack); ++xx)
+          mask[size_t(yy - y) * w + (xx - x)] = 1;
+    }
+    long changed = 0;
+    for (int i = 0; i < w * h; ++i)
+      if (mask[i] && std::memcmp(&pic.rgb[3 * i], &ref.rgb[3 * i], 3) != 0) ++changed;
+    if (changed > worst) worst = changed, worstMs = ms, worstPic = pic;
+    if (!panelShown) hidden = true;
+    if (hidden && panelShown) break;
+    if (!hidden && ms > 5000) break;  // no game started
+  }
+  std::printf("%ld %ld %ld%s\n", looks, worst, worstMs, hidden ? "" : " (the panel never hid)");
+  if (outFile) WritePpm(outFile, worstPic);
+  return 0;
+}
+
+// The compositing manager's window, from the owner of _NET_WM_CM_S0; nothing if none.
+int Cm() {
+  auto r = Own(xcb_get_selection_owner_reply(
+      g_c, xcb_get_selection_owner(g_c, Atom("_NET_WM_CM_S0")), nullptr));
+  if (r && r->owner != XCB_WINDOW_NONE) std::printf("0x%x\n", r->owner);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
-               "       catch PID WxH YMIN YMAX TIMEOUT_MS\n");
+               "       catch PID WxH YMIN YMAX TIMEOUT_MS | tree | top WINDOW |\n"
+               "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
+               "       clients PID | cm | shot FILE | ring PID REF MARGIN [OUT] |\n"
+               "       watch PID PANEL X Y W H TIMEOUT_MS OUT\n");
   return 2;
 }
 
@@ -319,8 +830,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_root = xcb_setup_roots_iterator(xcb_get_setup(g_c)).data->root;
-  g_atoms = {Atom("_NET_WM_PID"), Atom("_NET_WM_NAME"), Atom("UTF8_STRING"),
-             Atom("_NET_WM_WINDOW_TYPE"), Atom("_NET_WORKAREA")};
+  g_atoms = {Atom("_NET_WM_PID"),       Atom("_NET_WM_NAME"),
+             Atom("UTF8_STRING"),       Atom("_NET_WM_WINDOW_TYPE"),
+             Atom("_NET_WORKAREA"),     Atom("WM_STATE"),
+             Atom("_NET_CLIENT_LIST"),  Atom("_NET_WM_STATE"),
+             Atom("_NET_WM_STATE_SKIP_TASKBAR"), Atom("_NET_ACTIVE_WINDOW")};
   int status = 2;
   int w = 0, h = 0;
   if (cmd == "screen" && argc == 2)
@@ -336,6 +850,30 @@ int main(int argc, char** argv) {
   else if (cmd == "catch" && argc == 7 && std::sscanf(argv[3], "%dx%d", &w, &h) == 2)
     status = Catch(pid_t(std::atoi(argv[2])), w, h, std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]));
+  else if (cmd == "cm" && argc == 2)
+    status = Cm();
+  else if (cmd == "tree" && argc == 2)
+    status = Tree();
+  else if (cmd == "top" && argc == 3)
+    status = (std::printf("0x%x\n", TopOf(xcb_window_t(std::strtoul(argv[2], nullptr, 0)))), 0);
+  else if (cmd == "stacking" && argc == 4)
+    status = Stacking(uint32_t(std::atoi(argv[2])), xcb_window_t(std::strtoul(argv[3], nullptr, 0)));
+  else if (cmd == "hit" && argc == 4)
+    status = Hit(std::atoi(argv[2]), std::atoi(argv[3]));
+  else if (cmd == "raise" && (argc == 5 || argc == 6))
+    status = Raise(uint32_t(std::atoi(argv[2])), xcb_window_t(std::strtoul(argv[3], nullptr, 0)),
+                   std::atoi(argv[4]), argc == 6 ? argv[5] : nullptr);
+  else if (cmd == "clients" && argc == 3)
+    status = Clients(uint32_t(std::atoi(argv[2])));
+  else if (cmd == "shot" && argc == 3)
+    status = Shot(argv[2]);
+  else if (cmd == "ring" && (argc == 5 || argc == 6))
+    status = Ring(uint32_t(std::atoi(argv[2])), argv[3], std::atoi(argv[4]),
+                  argc == 6 ? argv[5] : nullptr);
+  else if (cmd == "watch" && argc == 10)
+    status = Watch(uint32_t(std::atoi(argv[2])), xcb_window_t(std::strtoul(argv[3], nullptr, 0)),
+                   std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                   std::atoi(argv[7]), std::atoi(argv[8]), argv[9]);
   else
     status = Usage();
   std::fflush(stdout);

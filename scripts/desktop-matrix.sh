@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The real game end to end under the Linux desktops people use, each on its own Xvfb, one
+# after another: a bare window manager with a taskbar at the bottom, at the top and on the
+# left, the window managers of the big desktops with their panels, and compositors. For
+# each it checks from the X server's side the floor line, the stacking against docks and an
+# ordinary window, a window raised over the start panel, the task list, the focus, shadows,
+# the rise and sink behind the panel in screenshots, the menu's dialog five times, a game
+# and the exit tile. One line per desktop and check; exits non-zero if any check fails.
+#
+#   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
+#
+# BUILD_DIR holds yokeyoke and tools/window_probe (a Debug build of build/test will do).
+# Without DESKTOP it runs them all (scripts/matrix/desktop.sh lists them). Screenshots,
+# stacking dumps and logs go to BUILD_DIR/desktop-matrix/DESKTOP.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?usage: desktop-matrix.sh BUILD_DIR [DESKTOP...]}
+build=$(cd "$build" && pwd)
+shift
+source "$here/matrix/desktop.sh"
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=("${desktops_all[@]}")
+for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe"; do
+  [ -x "$f" ] || { echo "desktop-matrix: $f is not built" >&2; exit 2; }
+done
+for tool in Xvfb xdotool xprop xwininfo xterm import convert dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "desktop-matrix: $tool is not installed" >&2; exit 2; }
+done
+
+results=$build/desktop-matrix
+rm -rf "$results"
+mkdir -p "$results"
+failed=0 t_all=$(date +%s)
+xvfb='' session=''
+stop_all() {
+  [ -n "$session" ] && kill -- -"$session" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  session='' xvfb=''
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+for name in "${names[@]}"; do
+  out=$results/$name
+  mkdir -p "$out/runtime" "$out/config"
+  chmod 700 "$out/runtime"
+  t0=$(date +%s)
+  rm -f "$out/displayfd"; mkfifo "$out/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$out/displayfd" >"$out/xvfb.log" 2>&1 &
+  xvfb=$!
+  if ! read -r -t 10 num <"$out/displayfd"; then
+    printf '%-15s %-18s FAIL %s\n' "$name" xvfb "Xvfb did not start"
+    failed=1; stop_all; continue
+  fi
+  DISPLAY=:$num xsetroot -solid '#5A7080'
+  # Its own session (a process group), so that all it started ends with it.
+  DISPLAY=:$num XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/config setsid timeout 150 \
+    dbus-run-session -- bash "$here/matrix/session.sh" "$name" "$build" "$out" \
+    >"$out/session.log" 2>&1 &
+  session=$!
+  wait "$session"
+  status=$?
+  kill -- -"$session" 2>/dev/null
+  touch "$out/checks.txt"
+  session=''
+  while read -r check verdict value; do
+    printf '%-15s %-18s %-4s %s\n' "$name" "$check" "$verdict" "$value"
+    [ "$verdict" = FAIL ] && failed=1
+  done <"$out/checks.txt"
+  if [ "$status" -ne 0 ] && ! grep -q FAIL "$out/checks.txt"; then
+    printf '%-15s %-18s FAIL %s\n' "$name" session "ended with status $status (see $out/session.log)"
+    failed=1
+  fi
+  printf '%-15s %-18s %-4s %s\n' "$name" time INFO "$(( $(date +%s) - t0 )) s"
+  stop_all
+done
+echo "desktop matrix: $(( $(date +%s) - t_all )) s, $([ $failed = 0 ] && echo 'all checks passed' || echo 'FAILED'); details in $results"
+exit $failed

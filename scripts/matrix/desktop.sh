@@ -1,0 +1,169 @@
+# The desktops of the matrix, sourced by scripts/matrix/session.sh. start_desktop NAME starts
+# the window manager, panel and compositor of NAME on $DISPLAY in the background (their
+# configuration goes to $work) and returns once they are up: the window manager announced
+# itself and, where a panel reserves space, the work area excludes it. False if not.
+
+desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
+              gnome-shell kwin kwin-nocomp)
+
+started=()  # the pids this file started, ended by session.sh
+bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
+  local log=$1; shift
+  "$@" >"$work/$log" 2>&1 &
+  started+=($!)
+}
+
+tint2_at() {  # tint2_at bottom|top|left: a taskbar only, no clock, nothing that changes
+  local position size
+  case $1 in
+    bottom) position="bottom center horizontal" size="100% 30" ;;
+    top) position="top center horizontal" size="100% 30" ;;
+    left) position="center left vertical" size="100% 120" ;;
+  esac
+  cat >"$work/tint2rc" <<RC
+rounded = 0
+border_width = 0
+background_color = #2E3440 100
+border_color = #000000 0
+rounded = 0
+border_width = 1
+background_color = #4C566A 100
+border_color = #D8DEE9 60
+panel_items = T
+panel_size = $size
+panel_margin = 0 0
+panel_padding = 0 0 0
+panel_position = $position
+panel_layer = top
+panel_dock = 0
+panel_background_id = 1
+wm_menu = 0
+strut_policy = follow_size
+autohide = 0
+taskbar_mode = single_desktop
+taskbar_padding = 2 2 2
+taskbar_background_id = 0
+task_text = 1
+task_icon = 0
+task_centered = 0
+task_maximum_size = 160 26
+task_font = sans 8
+task_font_color = #ECEFF4 100
+task_background_id = 2
+task_active_background_id = 2
+mouse_left = toggle_iconify
+RC
+  bg tint2.log tint2 -c "$work/tint2rc"
+}
+
+openbox_() { bg openbox.log openbox --sm-disable; }
+
+xfce_panel() {
+  local dir="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+  mkdir -p "$dir"
+  cat >"$dir/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=640;y=785"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="tasklist"/>
+  </property>
+</channel>
+XML
+  bg xfce4-panel.log xfce4-panel --disable-wm-check
+}
+
+icewm_() {
+  mkdir -p "$work/icewm"
+  cat >"$work/icewm/preferences" <<PREFS
+ShowTaskBar=1
+TaskBarAtTop=0
+TaskBarAutoHide=0
+ShowWelcome=0
+ShowWorkspaceStatus=0
+TaskBarShowWorkspaces=0
+TaskBarShowTray=0
+TaskBarShowMailboxStatus=0
+TaskBarShowCPUStatus=0
+TaskBarShowNetStatus=0
+TaskBarShowMEMStatus=0
+TaskBarShowApm=0
+TaskBarShowClock=0
+DesktopBackgroundColor=""
+PREFS
+  ICEWM_PRIVCFG="$work/icewm" bg icewm.log icewm
+}
+
+# A second bus for the system's services: gnome-shell stops at its login manager without one.
+system_bus() {
+  local out
+  out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile) || return 1
+  export DBUS_SYSTEM_BUS_ADDRESS=$(echo "$out" | sed -n 1p)
+  started+=("$(echo "$out" | sed -n 2p)")
+}
+
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+area() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ' '; }
+# The work area leaves out a panel: WHICH is bottom, top or left.
+area_excludes() {
+  local a x y w h
+  a=$(area); [ -n "$a" ] || return 1
+  IFS=, read -r x y w h <<<"$a"
+  case $1 in
+    bottom) [ "$y" -eq 0 ] && [ $((y + h)) -lt "$screen_h" ] ;;
+    top) [ "$y" -gt 0 ] ;;
+    left) [ "$x" -gt 0 ] ;;
+  esac
+}
+wait_for() {  # wait_for SECONDS CMD...
+  local end=$(( $(date +%s%N) / 1000000 + $1 * 1000 )); shift
+  until "$@"; do
+    [ $(( $(date +%s%N) / 1000000 )) -gt "$end" ] && return 1
+    sleep 0.05
+  done
+}
+dock_up() { xprop -root _NET_CLIENT_LIST_STACKING >/dev/null 2>&1 && area_excludes "$1"; }
+
+start_desktop() {
+  case $1 in
+    icewm) icewm_; wait_for 20 wm_up && wait_for 20 area_excludes bottom ;;
+    openbox-bottom|openbox-top|openbox-left)
+      openbox_; wait_for 20 wm_up && { tint2_at "${1#openbox-}"; wait_for 20 area_excludes "${1#openbox-}"; } ;;
+    picom)
+      openbox_; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } &&
+        { bg picom.log picom --shadow --backend xrender; wait_for 20 cm_up; } ;;
+    metacity)
+      bg metacity.log metacity --replace; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } ;;
+    mutter)
+      bg mutter.log mutter --x11 --replace; wait_for 30 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } ;;
+    xfwm4)
+      bg xfwm4.log xfwm4 --replace; wait_for 20 wm_up && { xfce_panel; wait_for 30 area_excludes bottom; } ;;
+    gnome-shell)
+      system_bus || return 1
+      LIBGL_ALWAYS_SOFTWARE=1 bg gnome-shell.log gnome-shell --x11 --replace
+      wait_for 60 wm_up && wait_for 60 area_excludes top ;;
+    kwin|kwin-nocomp)
+      if [ "$1" = kwin-nocomp ]; then export KWIN_COMPOSE=N; fi
+      LIBGL_ALWAYS_SOFTWARE=1 bg kwin.log kwin_x11 --replace
+      wait_for 30 wm_up && { plasma_panel; wait_for 60 area_excludes bottom; } ;;
+    *) echo "unknown desktop $1" >&2; return 2 ;;
+  esac
+}
+
+cm_up() {  # a compositing manager owns _NET_WM_CM_S0
+  [ -n "$("$probe" cm 2>/dev/null)" ]
+}
+
+plasma_panel() { bg plasmashell.log plasmashell; }
