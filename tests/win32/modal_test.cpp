@@ -58,8 +58,8 @@ class ModalTest : public win32test::BackendTest {
     still_ = std::make_unique<plat::Window>(kDisabledSprite);
     still_->CreateNative();
     still_->Show();
-    g_sprite = static_cast<HWND>(sprite_->hWnd());
-    g_disabledSprite = static_cast<HWND>(still_->hWnd());
+    g_sprite = win32test::HwndOf(*sprite_);
+    g_disabledSprite = win32test::HwndOf(*still_);
   }
   void TearDown() override { g_dialog.Unload(); }
 
@@ -73,8 +73,8 @@ class ModalTest : public win32test::BackendTest {
       PostMessageW(focus, WM_KEYDOWN, vk, 1);
       PostMessageW(focus, WM_KEYUP, vk, 1 | (3u << 30));
     }
-    if (closeBox) PostMessageW(static_cast<HWND>(dlg.hWnd()), WM_CLOSE, 0, 0);
-    win32test::Backend().RunModal(dlg.hWnd());
+    if (closeBox) PostMessageW(win32test::HwndOf(dlg), WM_CLOSE, 0, 0);
+    dlg.ShowModal();
   }
   std::unique_ptr<plat::Window> sprite_, still_;
 };
@@ -97,7 +97,7 @@ TEST_F(ModalTest, CloseBoxGoesToTheGame) {
 TEST_F(ModalTest, DialogIsCentredWithItsDefaultButtonFocusedAndIconSet) {
   plat::Window& dlg = *g_dialog;
   dlg.Show();
-  HWND h = static_cast<HWND>(dlg.hWnd());
+  HWND h = win32test::HwndOf(dlg);
   RECT r;
   GetWindowRect(h, &r);
   EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
@@ -128,7 +128,7 @@ TEST_F(ModalTest, PopupMenuReturnsTheChosenItemOrNone) {
       PostMessageW(g_sprite, WM_KEYDOWN, vk, 1);
       PostMessageW(g_sprite, WM_KEYUP, vk, 1 | (3u << 30));
     }
-    EXPECT_EQ(win32test::Backend().TrackPopupMenu(sprite_->hWnd(), menu), c.chosen);
+    EXPECT_EQ(sprite_->Native()->TrackPopupMenu(menu), c.chosen);
   }
 }
 
