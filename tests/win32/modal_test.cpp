@@ -63,11 +63,13 @@ class ModalTest : public win32test::BackendTest {
   }
   void TearDown() override { g_dialog.Unload(); }
 
-  // Opens the dialog with these keys queued for the control that has the focus, and
-  // returns once it has been closed.
-  void RunWith(std::initializer_list<WPARAM> keys, bool closeBox = false) {
+  // Opens the dialog with these keys queued for the control that has the focus (or, with
+  // `frameFocused`, for the dialog itself), and returns once it has been closed.
+  void RunWith(std::initializer_list<WPARAM> keys, bool closeBox = false,
+               bool frameFocused = false) {
     plat::Window& dlg = *g_dialog;
     dlg.Show();
+    if (frameFocused) SetFocus(win32test::HwndOf(dlg));
     HWND focus = GetFocus();
     for (WPARAM vk : keys) {
       PostMessageW(focus, WM_KEYDOWN, vk, 1);
@@ -85,6 +87,17 @@ TEST_F(ModalTest, EnterPressesTheDefaultButtonAndEscapeDoesNothing) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"ok, others disabled"}));
   EXPECT_TRUE(IsWindowEnabled(g_sprite));
   EXPECT_FALSE(IsWindowEnabled(g_disabledSprite)) << "a window disabled by design stays so";
+}
+
+// Enter presses the button that has the focus, as dialogs do; with the focus on no button
+// it reaches the dialog as the dialog manager's OK, and presses the default button.
+TEST_F(ModalTest, EnterPressesTheFocusedButtonOrElseTheDefault) {
+  RunWith({VK_TAB, VK_RETURN}, true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"other button", "close box"}));
+  g_events.clear();
+  RunWith({VK_RETURN}, true, true);  // the close box only if Enter did nothing
+  EXPECT_FALSE(g_dialog.Loaded());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ok, others disabled"}));
 }
 
 TEST_F(ModalTest, CloseBoxGoesToTheGame) {
