@@ -1,4 +1,5 @@
-// The backend's lifetime, the clock, the message box and the end of the process.
+// The backend's lifetime, the clock, the message box, the end of the process and the
+// making of windows.
 #include "platform/win32/internal.h"
 #include "platform/win32/win32_backend.h"
 
@@ -44,5 +45,14 @@ void Win32Backend::MessageBox(std::string_view text, std::string_view caption) {
 }
 
 void Win32Backend::EndProcess(int code) { ExitProcess(UINT(code)); }
+
+std::unique_ptr<NativeWindow> Win32Backend::CreateWindow(const WindowDesign& design,
+                                                         const Surface& surface,
+                                                         const PixelGeometry& geometry,
+                                                         InputSink& sink) {
+  auto window = std::make_unique<Win32Window>(*state_, design, surface, sink);
+  if (!window->Create(geometry)) return nullptr;
+  return window;
+}
 
 }  // namespace plat::win32

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "platform/win32/internal.h"
 
 namespace plat::win32 {
@@ -10,10 +8,6 @@ std::wstring Widen(std::string_view utf8) {
   std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), n);
   return wide;
-}
-
-int32_t ToPixels(Twips twips, double twipsPerPixel) {
-  return int32_t(std::lrint(double(twips) / twipsPerPixel));
 }
 
 }  // namespace plat::win32

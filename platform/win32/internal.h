@@ -1,5 +1,5 @@
-// What the files of the Win32 backend share: the per-window record, the GDI objects made
-// from the program's pictures, cursors and fonts, and the helpers between them.
+// What the files of the Win32 backend share: the native window, the GDI objects made from
+// the program's pictures, cursors and fonts, and the helpers between them.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,6 @@ namespace plat::win32 {
 
 std::wstring Widen(std::string_view utf8);
 
-// Twips to the nearest pixel, as the front end converts a window's own geometry.
-int32_t ToPixels(Twips twips, double twipsPerPixel);
-
-inline HWND AsHwnd(NativeWindow w) { return static_cast<HWND>(w); }
-inline HRGN AsHrgn(RegionHandle r) { return reinterpret_cast<HRGN>(r); }
 // plat::Color is laid out as a COLORREF: 0x00BBGGRR.
 inline COLORREF AsColorRef(Color c) { return COLORREF(c); }
 
@@ -50,57 +45,11 @@ class GdiCache {
   HFONT defaultFont_ = nullptr;
 };
 
-// Set on the stack while an event is delivered to the game. A handler may destroy the
-// window that delivered it; the destruction marks every guard of the window, and the
-// delivering code then leaves the window alone.
-struct DeliveryGuard {
-  bool destroyed = false;
-  DeliveryGuard* outer = nullptr;
-};
-
 // A modal dialog's loop: the program's windows it disabled, to be enabled again.
 struct ModalState {
   bool done = false;
   std::vector<HWND> disabled;
   void Restore();
-};
-
-struct TextRun {
-  int32_t x, y;
-  std::wstring text;
-  COLORREF color;
-};
-
-struct LineState {
-  POINT from, to;
-  HPEN pen;
-};
-
-struct BackendState;
-
-struct WindowData {
-  BackendState* backend;
-  Window* owner;
-  const WindowDesign* design;
-  HWND hwnd = nullptr;
-  int32_t width = 0, height = 0;  // client area, pixels
-  Color backColor;
-  const Picture* picture;
-  HFONT font;
-  HDC surface = nullptr;  // a memory DC holding the persistent surface and the font
-  HBITMAP surfaceBitmap = nullptr;
-  HGDIOBJ surfaceInitialBitmap = nullptr, surfaceInitialFont = nullptr;
-  std::vector<TextRun> texts{};            // printed since the last clear
-  std::vector<LineState> lines{};          // the design's lines, in pixels of the client area
-  std::vector<RECT> labels{};              // the design's labels, in pixels of the client area
-  std::vector<std::wstring> labelTexts{};  // and their texts
-  int32_t defaultButton = -1;
-  int32_t pressed = -2;  // the element a press went to (-1 the window), -2 none
-  int16_t pressedButton = 0;
-  DeliveryGuard* guards = nullptr;
-  ModalState* modal = nullptr;
-
-  bool IsDialog() const { return design->kind == WindowKind::kDialog; }
 };
 
 struct BackendState {
@@ -112,23 +61,71 @@ struct BackendState {
   GdiCache gdi;
 };
 
-constexpr int32_t kNoElement = -2;
 constexpr int32_t kFirstButtonId = 100;  // clear of IDOK and IDCANCEL
 
+// A window of the program: the HWND, and the persistent surface it is painted from, drawn
+// from the front end's Surface.
+class Win32Window final : public NativeWindow {
+ public:
+  Win32Window(BackendState& backend, const WindowDesign& design, const Surface& surface,
+              InputSink& sink);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  // Makes the HWND; false when the window system refuses.
+  bool Create(const PixelGeometry& geometry);
+
+  void SetGeometry(const PixelGeometry& geometry) override;
+  void SetVisible(bool visible) override;
+  void Raise() override;
+  bool SetOutline(const std::vector<Rect>* outline) override;
+  void Changed(SurfaceChange change, int32_t index) override;
+  int32_t TextWidth(std::string_view utf8) override;
+  int32_t TextHeight() override;
+  void RunModal() override;
+  int32_t TrackPopupMenu(const Menu& menu) override;
+
+  HWND Hwnd() const { return hwnd_; }
+  bool IsDialog() const { return design_.kind == WindowKind::kDialog; }
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);  // from the window procedure
+
+ private:
+  void AddButtons();
+  void ResizeSurface(int32_t width, int32_t height);
+  void Compose();
+  void DrawRun(const TextRun& run);
+  void DrawLabels();
+  void DrawPicture(const Picture& picture, int32_t x, int32_t y, SIZE limit);
+  void Paint(HDC dc);
+  void FreeSurface();
+  void Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
+  LRESULT OnButtonDown(int16_t button, WPARAM wp, LPARAM lp);
+  LRESULT OnButtonUp(int16_t button, WPARAM wp, LPARAM lp);
+  HCURSOR CursorAt(POINT p) const;
+
+  BackendState& backend_;
+  const WindowDesign& design_;
+  const Surface& surface_;
+  InputSink& sink_;
+  HWND hwnd_ = nullptr;
+  HFONT font_;
+  int32_t width_ = 0, height_ = 0;  // of the surface: the client area, pixels
+  HDC dc_ = nullptr;                // a memory DC holding the surface bitmap and the font
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ initialBitmap_ = nullptr, initialFont_ = nullptr;
+  std::vector<HPEN> pens_;  // one per line of the design
+  ModalState* modal_ = nullptr;
+  bool releasingCapture_ = false;
+
+  friend LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+};
+
 // Our windows only: null for a window of another class or one being torn down.
-WindowData* DataOf(HWND hwnd);
-// The record of the window being made, until its WM_NCCREATE takes it.
-extern WindowData* g_pendingWindow;
-void FreeWindowData(WindowData* d);  // its surface and pens, then the record
+Win32Window* DataOf(HWND hwnd);
+// The HWND of a window of the program, for tests and the dialog loop.
+HWND HwndOf(const Window& window);
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void DispatchOne(MSG& msg);
-
-// The persistent surface: made or resized to the client size, repainted from the window's
-// state (background, picture, images, label texts, printed texts), drawn to the screen.
-void ResizeSurface(WindowData& d, int32_t width, int32_t height);
-void Compose(WindowData& d);
-void DrawRun(WindowData& d, const TextRun& run);
-void Paint(WindowData& d, HDC dc);
-void FreeSurface(WindowData& d);
 
 }  // namespace plat::win32

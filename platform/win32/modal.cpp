@@ -20,11 +20,11 @@ void ModalState::Restore() {
 }
 
 void DispatchOne(MSG& msg) {
-  // A dialog's keys (Enter for the default button, Tab) are its own.
+  // A dialog's keys (Enter, Escape, Tab) are its own.
   if (msg.hwnd) {
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-    WindowData* d = DataOf(root);
-    if (d && d->IsDialog() && IsDialogMessageW(root, &msg)) return;
+    Win32Window* w = DataOf(root);
+    if (w && w->IsDialog() && IsDialogMessageW(root, &msg)) return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
@@ -38,10 +38,10 @@ void Win32Backend::Pump() {
   }
 }
 
-void Win32Backend::RunModal(NativeWindow window) {
-  HWND dialog = AsHwnd(window);
-  WindowData* d = DataOf(dialog);
-  if (!d) return;  // already gone
+// Returns once the window has been destroyed (which marks `modal` done); `this` is gone
+// by then.
+void Win32Window::RunModal() {
+  HWND dialog = hwnd_;
   ModalState modal;
   std::vector<HWND> enabled;
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&enabled));
@@ -50,7 +50,7 @@ void Win32Backend::RunModal(NativeWindow window) {
     EnableWindow(hwnd, FALSE);
     modal.disabled.push_back(hwnd);
   }
-  d->modal = &modal;
+  modal_ = &modal;
   while (!modal.done) {
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -61,14 +61,11 @@ void Win32Backend::RunModal(NativeWindow window) {
     if (got < 0) break;
     DispatchOne(msg);
   }
-  if (!modal.done) {
-    if (WindowData* still = DataOf(dialog)) still->modal = nullptr;
-  }
+  if (!modal.done) modal_ = nullptr;  // still here: the window outlives the loop
   modal.Restore();
 }
 
-int32_t Win32Backend::TrackPopupMenu(NativeWindow owner, const Menu& menu) {
-  HWND hwnd = owner ? AsHwnd(owner) : state_->dialogOwner;
+int32_t Win32Window::TrackPopupMenu(const Menu& menu) {
   HMENU popup = CreatePopupMenu();
   if (!popup) return -1;
   for (size_t i = 0; i < menu.items.size(); ++i) {
@@ -82,10 +79,10 @@ int32_t Win32Backend::TrackPopupMenu(NativeWindow owner, const Menu& menu) {
   POINT p{};
   GetCursorPos(&p);
   // The owner must be in the foreground, or a click elsewhere would not close the menu.
-  SetForegroundWindow(hwnd);
+  SetForegroundWindow(hwnd_);
   const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
-  const BOOL chosen = ::TrackPopupMenu(popup, flags, p.x, p.y, 0, hwnd, nullptr);
-  PostMessageW(hwnd, WM_NULL, 0, 0);
+  const BOOL chosen = ::TrackPopupMenu(popup, flags, p.x, p.y, 0, hwnd_, nullptr);
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
   DestroyMenu(popup);
   return chosen > 0 ? int32_t(chosen) - 1 : -1;
 }

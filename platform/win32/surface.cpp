@@ -1,7 +1,7 @@
 // The persistent surface of a window: an off-screen bitmap of the client size that holds
 // the background, the picture, the design's images and label texts and whatever was
-// printed since the last clear. Painting copies it to the screen and draws the line
-// elements on top.
+// printed since the last clear, all drawn from the front end's Surface. Painting copies it
+// to the screen and draws the line elements on top.
 #include <algorithm>
 
 #include "platform/win32/internal.h"
@@ -14,97 +14,100 @@ void Fill(HDC dc, const RECT& r, COLORREF color) {
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+RECT AsRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
 // At its own pixel size from (x, y), cut to `limit` pixels across and down.
-void DrawPicture(WindowData& d, const Picture& picture, int32_t x, int32_t y, SIZE limit) {
-  HBITMAP bmp = d.backend->gdi.Bitmap(picture);
+void Win32Window::DrawPicture(const Picture& picture, int32_t x, int32_t y, SIZE limit) {
+  HBITMAP bmp = backend_.gdi.Bitmap(picture);
   if (!bmp) return;
-  HDC src = d.backend->pictureDc;
+  HDC src = backend_.pictureDc;
   HGDIOBJ old = SelectObject(src, bmp);
-  BitBlt(d.surface, x, y, std::min<LONG>(picture.width, limit.cx),
+  BitBlt(dc_, x, y, std::min<LONG>(picture.width, limit.cx),
          std::min<LONG>(picture.height, limit.cy), src, 0, 0, SRCCOPY);
   SelectObject(src, old);
 }
 
-void DrawLabels(WindowData& d) {
-  const auto& labels = d.design->labels;
-  for (size_t i = 0; i < labels.size(); ++i) {
+void Win32Window::DrawLabels() {
+  const auto& labels = design_.labels;
+  for (size_t i = 0; i < labels.size() && i < surface_.labels.size(); ++i) {
     const LabelDesign& label = labels[i];
-    RECT r = d.labels[i];
-    if (!label.transparent) Fill(d.surface, r, AsColorRef(d.backColor));
-    const std::wstring& text = d.labelTexts[i];
-    if (text.empty()) continue;  // a bare zone paints nothing
-    HGDIOBJ oldFont =
-        SelectObject(d.surface, d.backend->gdi.FontOf(label.font ? label.font : d.design->font));
-    SetTextColor(d.surface, AsColorRef(label.foreColor));
-    DrawTextW(d.surface, text.c_str(), int(text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(d.surface, oldFont);
+    RECT r = AsRect(surface_.labels[i]);
+    if (!label.transparent) Fill(dc_, r, AsColorRef(surface_.backColor));
+    if (!label.text || !*label.text) continue;  // a bare zone paints nothing
+    const std::wstring text = Widen(label.text);
+    HGDIOBJ oldFont = SelectObject(dc_, backend_.gdi.FontOf(label.font ? label.font : design_.font));
+    SetTextColor(dc_, AsColorRef(label.foreColor));
+    DrawTextW(dc_, text.c_str(), int(text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc_, oldFont);
   }
 }
 
-}  // namespace
-
-void ResizeSurface(WindowData& d, int32_t width, int32_t height) {
+void Win32Window::ResizeSurface(int32_t width, int32_t height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (d.surface && width == d.width && height == d.height) return;
+  if (dc_ && width == width_ && height == height_) return;
   HDC screen = GetDC(nullptr);
-  if (!d.surface) {
-    d.surface = CreateCompatibleDC(screen);
-    SetBkMode(d.surface, TRANSPARENT);
-    d.surfaceInitialFont = SelectObject(d.surface, d.font);
+  if (!dc_) {
+    dc_ = CreateCompatibleDC(screen);
+    SetBkMode(dc_, TRANSPARENT);
+    initialFont_ = SelectObject(dc_, font_);
   }
   HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
   ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(d.surface, bmp);
-  if (d.surfaceBitmap) {
-    DeleteObject(d.surfaceBitmap);
+  HGDIOBJ old = SelectObject(dc_, bmp);
+  if (bitmap_) {
+    DeleteObject(bitmap_);
   } else {
-    d.surfaceInitialBitmap = old;
+    initialBitmap_ = old;
   }
-  d.surfaceBitmap = bmp;
-  d.width = width;
-  d.height = height;
-  Compose(d);
+  bitmap_ = bmp;
+  width_ = width;
+  height_ = height;
+  Compose();
 }
 
-void Compose(WindowData& d) {
-  if (!d.surface) return;
-  Fill(d.surface, RECT{0, 0, d.width, d.height}, AsColorRef(d.backColor));
-  const SIZE all{d.width, d.height};
-  if (d.picture) DrawPicture(d, *d.picture, 0, 0, all);
-  for (const ImageDesign& image : d.design->images) {
-    if (!image.picture) continue;
-    const double tx = 1440.0 / d.backend->dpiX, ty = 1440.0 / d.backend->dpiY;
-    DrawPicture(d, *image.picture, ToPixels(image.left, tx), ToPixels(image.top, ty),
-                SIZE{ToPixels(image.width, tx), ToPixels(image.height, ty)});
+void Win32Window::Compose() {
+  if (!dc_) return;
+  Fill(dc_, RECT{0, 0, width_, height_}, AsColorRef(surface_.backColor));
+  if (surface_.picture) DrawPicture(*surface_.picture, 0, 0, SIZE{width_, height_});
+  const auto& images = design_.images;
+  for (size_t i = 0; i < images.size() && i < surface_.images.size(); ++i) {
+    if (!images[i].picture) continue;
+    const Rect& r = surface_.images[i];
+    DrawPicture(*images[i].picture, r.left, r.top, SIZE{r.right - r.left, r.bottom - r.top});
   }
-  DrawLabels(d);
-  for (const TextRun& run : d.texts) DrawRun(d, run);
+  DrawLabels();
+  for (const TextRun& run : surface_.texts) DrawRun(run);
 }
 
-void DrawRun(WindowData& d, const TextRun& run) {
-  SetTextColor(d.surface, run.color);
-  TextOutW(d.surface, run.x, run.y, run.text.c_str(), int(run.text.size()));
+void Win32Window::DrawRun(const TextRun& run) {
+  if (!dc_) return;
+  const std::wstring text = Widen(run.text);
+  SetTextColor(dc_, AsColorRef(run.color));
+  TextOutW(dc_, run.x, run.y, text.c_str(), int(text.size()));
 }
 
-void Paint(WindowData& d, HDC dc) {
-  if (d.surface) BitBlt(dc, 0, 0, d.width, d.height, d.surface, 0, 0, SRCCOPY);
-  for (const LineState& line : d.lines) {
-    HGDIOBJ old = SelectObject(dc, line.pen);
-    MoveToEx(dc, line.from.x, line.from.y, nullptr);
-    LineTo(dc, line.to.x, line.to.y);
+void Win32Window::Paint(HDC dc) {
+  if (dc_) BitBlt(dc, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+  const auto& lines = surface_.lines;
+  for (size_t i = 0; i < lines.size() && i < pens_.size(); ++i) {
+    HGDIOBJ old = SelectObject(dc, pens_[i]);
+    MoveToEx(dc, lines[i].x1, lines[i].y1, nullptr);
+    LineTo(dc, lines[i].x2, lines[i].y2);
     SelectObject(dc, old);
   }
 }
 
-void FreeSurface(WindowData& d) {
-  if (!d.surface) return;
-  SelectObject(d.surface, d.surfaceInitialBitmap);
-  SelectObject(d.surface, d.surfaceInitialFont);
-  DeleteObject(d.surfaceBitmap);
-  DeleteDC(d.surface);
-  d.surface = nullptr;
-  d.surfaceBitmap = nullptr;
+void Win32Window::FreeSurface() {
+  if (!dc_) return;
+  SelectObject(dc_, initialBitmap_);
+  SelectObject(dc_, initialFont_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
 }
 
 }  // namespace plat::win32

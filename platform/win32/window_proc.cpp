@@ -1,5 +1,6 @@
-// The window procedure: painting, the cursor, and the mouse, button and close events that
-// it hands to the game.
+// The window procedure: painting, the cursor, and the raw mouse, button and close events
+// that it reports to the front end. A report may destroy the window (its handler unloads
+// it), so nothing of the window is touched after one.
 #include "platform/win32/internal.h"
 
 // After <windows.h>, which internal.h brings.
@@ -8,70 +9,11 @@
 namespace plat::win32 {
 namespace {
 
-// Pushes a guard onto the window's list for the length of one delivery.
-class Delivery {
- public:
-  explicit Delivery(WindowData& d) : d_(d) {
-    guard_.outer = d.guards;
-    d.guards = &guard_;
-  }
-  ~Delivery() {
-    if (!guard_.destroyed) d_.guards = guard_.outer;
-  }
-  bool WindowGone() const { return guard_.destroyed; }
-
- private:
-  WindowData& d_;
-  DeliveryGuard guard_;
-};
-
-// The last-declared label that holds the point, -1 for the window itself.
-int32_t ElementAt(const WindowData& d, POINT p) {
-  for (size_t i = d.labels.size(); i-- > 0;)
-    if (PtInRect(&d.labels[i], p)) return int32_t(i);
-  return -1;
-}
-
 POINT ClientPoint(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
 int16_t ShiftState(WPARAM wp) {
   return int16_t(((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
                  (GetKeyState(VK_MENU) < 0 ? 4 : 0));
-}
-
-LRESULT OnButtonDown(WindowData& d, int16_t button, WPARAM wp, LPARAM lp) {
-  const POINT p = ClientPoint(lp);
-  const int32_t element = ElementAt(d, p);
-  // The release may come outside the window; the capture still brings it here, where it
-  // ends the press without a click.
-  SetCapture(d.hwnd);
-  d.pressed = element;
-  d.pressedButton = button;
-  d.owner->DeliverMouseDown(element, button, ShiftState(wp), p.x, p.y);
-  return 0;
-}
-
-LRESULT OnButtonUp(WindowData& d, int16_t button, LPARAM lp) {
-  if (d.pressed == kNoElement || button != d.pressedButton) return 0;
-  const int32_t pressed = d.pressed;
-  d.pressed = kNoElement;
-  if (GetCapture() == d.hwnd) ReleaseCapture();
-  const POINT p = ClientPoint(lp);
-  POINT screen = p;
-  ClientToScreen(d.hwnd, &screen);
-  // The left button only, as on the other backends; the same window (inside its outline,
-  // not under another) and the same element of it.
-  if (button != kLeftButton || WindowFromPoint(screen) != d.hwnd || ElementAt(d, p) != pressed)
-    return 0;
-  d.owner->DeliverClick(pressed);
-  return 0;
-}
-
-HCURSOR CursorAt(const WindowData& d, POINT p) {
-  const int32_t element = ElementAt(d, p);
-  const Cursor* cursor = element >= 0 ? d.design->labels[size_t(element)].cursor : nullptr;
-  if (!cursor) cursor = d.design->cursor;
-  return cursor ? d.backend->gdi.CursorOf(*cursor) : nullptr;
 }
 
 int16_t ButtonOf(UINT msg) {
@@ -89,42 +31,61 @@ int16_t ButtonOf(UINT msg) {
 
 }  // namespace
 
-void FreeWindowData(WindowData* d) {
-  for (DeliveryGuard* g = d->guards; g; g = g->outer) g->destroyed = true;
-  if (d->modal) d->modal->done = true;
-  FreeSurface(*d);
-  for (LineState& line : d->lines) DeleteObject(line.pen);
-  delete d;
+LRESULT Win32Window::OnButtonDown(int16_t button, WPARAM wp, LPARAM lp) {
+  const POINT p = ClientPoint(lp);
+  // The release may come outside the window; the capture still brings it here.
+  SetCapture(hwnd_);
+  sink_.ButtonDown(button, ShiftState(wp), p.x, p.y);
+  return 0;
 }
 
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* d = static_cast<WindowData*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    if (d) {
-      d->hwnd = hwnd;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(d));
-      if (g_pendingWindow == d) g_pendingWindow = nullptr;
+LRESULT Win32Window::OnButtonUp(int16_t button, WPARAM wp, LPARAM lp) {
+  const POINT p = ClientPoint(lp);
+  POINT screen = p;
+  ClientToScreen(hwnd_, &screen);
+  // Inside its outline and not under another window.
+  const bool over = WindowFromPoint(screen) == hwnd_;
+  // The mouse is free once no button is held; the front end was not robbed of the press.
+  if (GetCapture() == hwnd_ && !(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+    releasingCapture_ = true;
+    ReleaseCapture();
+    releasingCapture_ = false;
+  }
+  sink_.ButtonUp(button, p.x, p.y, over);
+  return 0;
+}
+
+// The cursor of the last-declared label that holds the point, else the window's own.
+HCURSOR Win32Window::CursorAt(POINT p) const {
+  const Cursor* cursor = nullptr;
+  for (size_t i = surface_.labels.size(); i-- > 0;) {
+    const Rect& r = surface_.labels[i];
+    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
+      if (i < design_.labels.size()) cursor = design_.labels[i].cursor;
+      break;
     }
   }
-  auto* d = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!d) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (!cursor) cursor = design_.cursor;
+  return cursor ? backend_.gdi.CursorOf(*cursor) : nullptr;
+}
 
+LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // the surface covers the whole client area
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(*d, dc);
-      EndPaint(hwnd, &ps);
+      HDC dc = BeginPaint(hwnd_, &ps);
+      Paint(dc);
+      EndPaint(hwnd_, &ps);
       return 0;
     }
     case WM_SETCURSOR:
-      if (HWND(wp) == hwnd && LOWORD(lp) == HTCLIENT) {
+      if (HWND(wp) == hwnd_ && LOWORD(lp) == HTCLIENT) {
         POINT p;
         GetCursorPos(&p);
-        ScreenToClient(hwnd, &p);
-        if (HCURSOR cursor = CursorAt(*d, p)) {
+        ScreenToClient(hwnd_, &p);
+        if (HCURSOR cursor = CursorAt(p)) {
           SetCursor(cursor);
           return TRUE;
         }
@@ -132,48 +93,61 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_MOUSEACTIVATE:
       // A sprite takes no keyboard; a press on it leaves the active window as it is.
-      if (!d->IsDialog()) return MA_NOACTIVATE;
+      if (!IsDialog()) return MA_NOACTIVATE;
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      Delivery delivery(*d);
-      return OnButtonDown(*d, ButtonOf(msg), wp, lp);  // `d` may be gone on return
-    }
+    case WM_MBUTTONDOWN:
+      return OnButtonDown(ButtonOf(msg), wp, lp);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      Delivery delivery(*d);
-      return OnButtonUp(*d, ButtonOf(msg), lp);
-    }
+    case WM_MBUTTONUP:
+      return OnButtonUp(ButtonOf(msg), wp, lp);
     case WM_CAPTURECHANGED:
-      d->pressed = kNoElement;  // a menu or another window took the mouse: no click
+      // A menu or another window took the mouse: no click follows.
+      if (!releasingCapture_) sink_.PressLost();
       return 0;
     case WM_COMMAND: {
-      const int32_t index = int32_t(LOWORD(wp)) - kFirstButtonId;
-      if (HIWORD(wp) == BN_CLICKED && lp != 0 && index >= 0 &&
-          size_t(index) < d->design->buttons.size()) {
-        Delivery delivery(*d);
-        d->owner->DeliverButtonClick(index);
+      // The dialog manager turns Enter into IDOK and Escape into IDCANCEL; the front end
+      // decides what they press.
+      const int32_t id = int32_t(LOWORD(wp));
+      if (id == IDOK) {
+        sink_.DialogKeyPressed(DialogKey::kEnter);
+      } else if (id == IDCANCEL) {
+        sink_.DialogKeyPressed(DialogKey::kEscape);
+      } else if (HIWORD(wp) == BN_CLICKED && lp != 0 && id >= kFirstButtonId) {
+        sink_.DialogButton(id - kFirstButtonId);
       }
-      return 0;  // IDCANCEL from Escape lands here too, and does nothing
-    }
-    case DM_GETDEFID:
-      if (d->defaultButton >= 0) return MAKELRESULT(kFirstButtonId + d->defaultButton, DC_HASDEFID);
-      return 0;
-    case WM_CLOSE: {
-      Delivery delivery(*d);
-      d->owner->DeliverCloseBox();  // the game decides; the window is not closed here
       return 0;
     }
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      FreeWindowData(d);
-      break;
+    case WM_CLOSE:
+      sink_.CloseBox();  // the front end decides; the window is not closed here
+      return 0;
     default:
       break;
   }
-  return DefWindowProcW(hwnd, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* w = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    if (w) {
+      w->hwnd_ = hwnd;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(w));
+    }
+  }
+  auto* w = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!w) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    // Destroyed by the system rather than by the front end: the window forgets its HWND,
+    // and a dialog loop running for it ends.
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    w->hwnd_ = nullptr;
+    if (w->modal_) w->modal_->done = true;
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  return w->Handle(msg, wp, lp);
 }
 
 }  // namespace plat::win32

@@ -7,10 +7,8 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/win32/internal.h"
 #include "platform/win32/win32_backend.h"
-
-// After the window layer's headers (see win.h).
-#include "platform/win32/win.h"
 
 namespace win32test {
 
@@ -18,6 +16,8 @@ inline plat::win32::Win32Backend& Backend() {
   static plat::win32::Win32Backend backend;
   return backend;
 }
+
+using plat::win32::HwndOf;
 
 class BackendTest : public ::testing::Test {
  protected:

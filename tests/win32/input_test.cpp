@@ -128,7 +128,7 @@ TEST_F(InputTest, ShiftAndControlComeWithThePress) {
 TEST_F(InputTest, OutsideTheOutlineAndOnDisabledWindowsNothingArrives) {
   Window& panel = Show(kPanel);
   HRGN left = CreateRectRgn(0, 0, 19, 20);
-  ASSERT_NE(SetWindowRgn(static_cast<HWND>(panel.hWnd()), left, TRUE), 0);
+  ASSERT_NE(SetWindowRgn(win32test::HwndOf(panel), left, TRUE), 0);
   Settle();
   Press(330, 205, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   EXPECT_TRUE(g_events.empty());

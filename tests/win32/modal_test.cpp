@@ -58,23 +58,25 @@ class ModalTest : public win32test::BackendTest {
     still_ = std::make_unique<plat::Window>(kDisabledSprite);
     still_->CreateNative();
     still_->Show();
-    g_sprite = static_cast<HWND>(sprite_->hWnd());
-    g_disabledSprite = static_cast<HWND>(still_->hWnd());
+    g_sprite = win32test::HwndOf(*sprite_);
+    g_disabledSprite = win32test::HwndOf(*still_);
   }
   void TearDown() override { g_dialog.Unload(); }
 
-  // Opens the dialog with these keys queued for the control that has the focus, and
-  // returns once it has been closed.
-  void RunWith(std::initializer_list<WPARAM> keys, bool closeBox = false) {
+  // Opens the dialog with these keys queued for the control that has the focus (or, with
+  // `frameFocused`, for the dialog itself), and returns once it has been closed.
+  void RunWith(std::initializer_list<WPARAM> keys, bool closeBox = false,
+               bool frameFocused = false) {
     plat::Window& dlg = *g_dialog;
     dlg.Show();
+    if (frameFocused) SetFocus(win32test::HwndOf(dlg));
     HWND focus = GetFocus();
     for (WPARAM vk : keys) {
       PostMessageW(focus, WM_KEYDOWN, vk, 1);
       PostMessageW(focus, WM_KEYUP, vk, 1 | (3u << 30));
     }
-    if (closeBox) PostMessageW(static_cast<HWND>(dlg.hWnd()), WM_CLOSE, 0, 0);
-    win32test::Backend().RunModal(dlg.hWnd());
+    if (closeBox) PostMessageW(win32test::HwndOf(dlg), WM_CLOSE, 0, 0);
+    dlg.ShowModal();
   }
   std::unique_ptr<plat::Window> sprite_, still_;
 };
@@ -87,6 +89,17 @@ TEST_F(ModalTest, EnterPressesTheDefaultButtonAndEscapeDoesNothing) {
   EXPECT_FALSE(IsWindowEnabled(g_disabledSprite)) << "a window disabled by design stays so";
 }
 
+// Enter presses the button that has the focus, as dialogs do; with the focus on no button
+// it reaches the dialog as the dialog manager's OK, and presses the default button.
+TEST_F(ModalTest, EnterPressesTheFocusedButtonOrElseTheDefault) {
+  RunWith({VK_TAB, VK_RETURN}, true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"other button", "close box"}));
+  g_events.clear();
+  RunWith({VK_RETURN}, true, true);  // the close box only if Enter did nothing
+  EXPECT_FALSE(g_dialog.Loaded());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ok, others disabled"}));
+}
+
 TEST_F(ModalTest, CloseBoxGoesToTheGame) {
   RunWith({VK_ESCAPE}, true);
   EXPECT_FALSE(g_dialog.Loaded());
@@ -97,7 +110,7 @@ TEST_F(ModalTest, CloseBoxGoesToTheGame) {
 TEST_F(ModalTest, DialogIsCentredWithItsDefaultButtonFocusedAndIconSet) {
   plat::Window& dlg = *g_dialog;
   dlg.Show();
-  HWND h = static_cast<HWND>(dlg.hWnd());
+  HWND h = win32test::HwndOf(dlg);
   RECT r;
   GetWindowRect(h, &r);
   EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
@@ -128,7 +141,7 @@ TEST_F(ModalTest, PopupMenuReturnsTheChosenItemOrNone) {
       PostMessageW(g_sprite, WM_KEYDOWN, vk, 1);
       PostMessageW(g_sprite, WM_KEYUP, vk, 1 | (3u << 30));
     }
-    EXPECT_EQ(win32test::Backend().TrackPopupMenu(sprite_->hWnd(), menu), c.chosen);
+    EXPECT_EQ(sprite_->Native()->TrackPopupMenu(menu), c.chosen);
   }
 }
 

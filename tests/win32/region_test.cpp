@@ -1,5 +1,5 @@
-// GDI regions made from the game's region records must answer the bomb test exactly as
-// the rectangle-union regions of the other backends do.
+// The outlines the game builds from its region records, as the window system takes them:
+// the GDI region a window gets holds exactly the pixels of the record's rectangle union.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "balloon/balloon.h"
 #include "platform/api.h"
 #include "platform/rect_region.h"
+#include "platform/window.h"
 #include "shaping/shapes.h"
 #include "tests/win32/backend_fixture.h"
 
@@ -41,56 +42,64 @@ uint32_t ByteCount(const std::vector<uint8_t>& rec) {
   return plat::ReadLE32(rec.data()) + plat::ReadLE32(rec.data() + 12);
 }
 
-// Every 4 x 4 bomb rectangle from -6 to 38 in both axes, against both kinds of region.
-void ExpectSameAnswers(const std::vector<uint8_t>& rec) {
+// Applies the record's outline to a window and compares the window's GDI region with the
+// rectangle union pixel by pixel, from -6 to 38 in both axes.
+void ExpectWindowTakesTheUnion(const std::vector<uint8_t>& rec) {
   const auto reference = plat::RectRegion::FromRecord(&kIdentity, ByteCount(rec), rec.data());
   ASSERT_TRUE(reference.has_value());
-  plat::RegionHandle native = plat::ExtCreateRegion(&kIdentity, ByteCount(rec), rec.data());
-  ASSERT_NE(native, nullptr);
-  int hits = 0;
+  static constexpr plat::WindowDesign kSprite{.name = "outlined", .left = 1500, .top = 1500,
+                                              .width = 480, .height = 480};
+  plat::Form<> form(kSprite);
+  plat::RegionHandle region = plat::ExtCreateRegion(&kIdentity, ByteCount(rec), rec.data());
+  ASSERT_NE(region, nullptr);
+  ASSERT_NE(plat::SetWindowRgn(form->hWnd(), region, true), 0);
+  HRGN applied = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(win32test::HwndOf(*form), applied), ERROR);
+  int inside = 0;
   for (int32_t y = -6; y <= 38; ++y) {
     for (int32_t x = -6; x <= 38; ++x) {
-      const Rect bomb{x, y, x + 4, y + 4};
-      const bool expected = reference->Intersects(bomb);
-      ASSERT_EQ(plat::RectInRegion(native, &bomb), expected) << "bomb at " << x << ", " << y;
-      hits += expected;
+      const bool expected = reference->Contains(x, y);
+      ASSERT_EQ(PtInRegion(applied, x, y) != FALSE, expected) << "pixel " << x << ", " << y;
+      inside += expected;
     }
   }
-  EXPECT_GT(hits, 0);
-  EXPECT_LT(hits, 45 * 45);
-  EXPECT_TRUE(plat::DeleteObject(native));
+  DeleteObject(applied);
+  EXPECT_GT(inside, 0);
+  EXPECT_LT(inside, 45 * 45);
 }
 
 class RegionTest : public win32test::BackendTest {};
 
-TEST_F(RegionTest, HandBuiltOutlinesAnswerAsRectangleUnions) {
+TEST_F(RegionTest, HandBuiltOutlinesCutTheWindowToTheirRectangleUnion) {
   // A small figure: head, body, legs; rows of one pixel and overlapping rectangles.
-  ExpectSameAnswers(Record({10, 2, 22, 32}, {{14, 2, 18, 3}, {13, 3, 19, 7}, {15, 7, 17, 20},
+  ExpectWindowTakesTheUnion(Record({10, 2, 22, 32}, {{14, 2, 18, 3}, {13, 3, 19, 7}, {15, 7, 17, 20},
                                              {10, 10, 22, 11}, {12, 20, 15, 32}, {17, 20, 20, 32},
                                              {14, 18, 18, 22}},
                            4));
   // A bound that reaches higher and wider than the rectangles takes no part in the outline,
   // and a rectangle may run past the 32-pixel window.
-  ExpectSameAnswers(Record({0, -5, 40, 32}, {{7, 0, 10, 1}, {6, 1, 11, 3}, {30, 25, 33, 32}}));
+  ExpectWindowTakesTheUnion(Record({0, -5, 40, 32}, {{7, 0, 10, 1}, {6, 1, 11, 3}, {30, 25, 33, 32}}));
   // Rectangles in no band order, one of them empty.
-  ExpectSameAnswers(Record({0, 0, 32, 32}, {{20, 20, 30, 30}, {0, 0, 5, 5}, {8, 8, 8, 12}}));
+  ExpectWindowTakesTheUnion(Record({0, 0, 32, 32}, {{20, 20, 30, 30}, {0, 0, 5, 5}, {8, 8, 8, 12}}));
 }
 
-TEST_F(RegionTest, EveryShapeOfTheGameAnswersAsARectangleUnion) {
+TEST_F(RegionTest, EveryShapeOfTheGameCutsTheWindowToItsRectangleUnion) {
   taro::BuildShapeTable();
   for (size_t i = 0; i < taro::aShapeData.size(); ++i) {
     SCOPED_TRACE("shape " + std::to_string(i));
     const auto& slot = taro::aShapeData[i];
-    ExpectSameAnswers(std::vector<uint8_t>(slot.begin(), slot.end()));
+    ExpectWindowTakesTheUnion(std::vector<uint8_t>(slot.begin(), slot.end()));
   }
   taro::BuildCapTable();
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE("cap " + std::to_string(i));
     const auto& slot = taro::aCapData[i];
-    ExpectSameAnswers(std::vector<uint8_t>(slot.begin(), slot.end()));
+    ExpectWindowTakesTheUnion(std::vector<uint8_t>(slot.begin(), slot.end()));
   }
 }
 
+// Windows refuses a byte count that stops short of the record; wine reads past it. The
+// front end refuses it for both.
 TEST_F(RegionTest, MalformedRecordsMakeNoRegion) {
   const std::vector<uint8_t> empty(432, 0);  // an unused cap slot: its byte count is 0
   const std::vector<uint8_t> rec = Record({0, 0, 8, 8}, {{0, 0, 4, 4}, {4, 4, 8, 8}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/api.h"
@@ -23,7 +24,8 @@ using win32test::WindowPixel;
 constexpr Color kRed = 0x000000FF, kGreen = 0x0000FF00, kBlue = 0x00FF0000, kBlack = 0,
                 kWhite = 0x00FFFFFF, kTeal = 0x00808000;
 
-HWND Hwnd(const Window& w) { return static_cast<HWND>(w.hWnd()); }
+using win32test::HwndOf;
+HWND Hwnd(const Window& w) { return HwndOf(w); }
 
 class WindowTest : public win32test::BackendTest {
  protected:
@@ -123,22 +125,26 @@ TEST_F(WindowTest, WindowMovedUnderAnotherShowsItselfOnceUncovered) {
   EXPECT_EQ(ScreenPixel(805, 105), kBlue);
 }
 
-TEST_F(WindowTest, AppliedOutlineBelongsToTheWindowAndCutsIt) {
+TEST_F(WindowTest, OutlineCutsTheWindowUntilItIsTakenAway) {
   const WindowDesign sprite{.name = "sprite", .width = 150, .height = 150, .backColor = kRed};
   Window& w = Make(sprite, 400, 100);
-  HRGN applied = CreateRectRgn(2, 0, 5, 10);
-  HRGN part = CreateRectRgn(0, 8, 10, 10);
-  CombineRgn(applied, applied, part, RGN_OR);
-  HRGN expected = CreateRectRgn(0, 0, 0, 0);
-  CombineRgn(expected, applied, nullptr, RGN_COPY);
-  ASSERT_NE(plat::SetWindowRgn(w.hWnd(), reinterpret_cast<plat::RegionHandle>(applied), true), 0);
+  HWND h = Hwnd(w);
+  // Two rectangles that overlap: the window keeps their union.
+  ASSERT_TRUE(w.ApplyOutline(std::vector<plat::Rect>{{2, 0, 5, 10}, {0, 8, 10, 10}}));
   Settle();
+  HRGN expected = CreateRectRgn(2, 0, 5, 10);
+  HRGN part = CreateRectRgn(0, 8, 10, 10);
+  CombineRgn(expected, expected, part, RGN_OR);
   HRGN now = CreateRectRgn(0, 0, 0, 0);
-  ASSERT_NE(GetWindowRgn(Hwnd(w), now), ERROR);
+  ASSERT_NE(GetWindowRgn(h, now), ERROR);
   EXPECT_TRUE(EqualRgn(now, expected));
-  EXPECT_EQ(WindowFromPoint(POINT{403, 102}), Hwnd(w));
-  EXPECT_NE(WindowFromPoint(POINT{401, 102}), Hwnd(w)) << "outside its outline it takes no input";
-  EXPECT_EQ(WindowPixel(Hwnd(w), 3, 2), kRed);
+  EXPECT_EQ(WindowFromPoint(POINT{403, 102}), h);
+  EXPECT_NE(WindowFromPoint(POINT{401, 102}), h) << "outside its outline it takes no input";
+  EXPECT_EQ(WindowPixel(h, 3, 2), kRed);
+  ASSERT_TRUE(w.ApplyOutline(std::nullopt));
+  Settle();
+  EXPECT_EQ(GetWindowRgn(h, now), ERROR) << "no region: the whole rectangle";
+  EXPECT_EQ(WindowFromPoint(POINT{401, 102}), h);
   DeleteObject(now);
   DeleteObject(part);
   DeleteObject(expected);
@@ -205,15 +211,16 @@ TEST_F(WindowTest, TextIsMeasuredInTheWindowsFont) {
   const WindowDesign b{.name = "b", .width = 300, .height = 300, .font = &large};
   Window& wa = Make(a, 0, 0, false);
   Window& wb = Make(b, 0, 0, false);
-  plat::Backend& be = win32test::Backend();
-  const int32_t go = be.TextWidthPx(wa.hWnd(), "GO!");
+  plat::NativeWindow& na = *wa.Native();
+  plat::NativeWindow& nb = *wb.Native();
+  const int32_t go = na.TextWidth("GO!");
   EXPECT_GT(go, 0);
-  EXPECT_EQ(be.TextWidthPx(wa.hWnd(), ""), 0);
-  EXPECT_EQ(be.TextWidthPx(wa.hWnd(), "GO!GO!"), 2 * go);
-  EXPECT_GT(be.TextWidthPx(wb.hWnd(), "GO!"), go);
-  EXPECT_GT(be.TextHeightPx(wb.hWnd()), be.TextHeightPx(wa.hWnd()));
-  EXPECT_GE(be.TextHeightPx(wa.hWnd()), 11);  // 8.25 points at 96 dpi
-  EXPECT_GT(be.TextWidthPx(wa.hWnd(), "よけ"), 0);
+  EXPECT_EQ(na.TextWidth(""), 0);
+  EXPECT_EQ(na.TextWidth("GO!GO!"), 2 * go);
+  EXPECT_GT(nb.TextWidth("GO!"), go);
+  EXPECT_GT(nb.TextHeight(), na.TextHeight());
+  EXPECT_GE(na.TextHeight(), 11);  // 8.25 points at 96 dpi
+  EXPECT_GT(na.TextWidth("よけ"), 0);
 }
 
 TEST_F(WindowTest, LinesAreDrawnOnTopWhereTheyAreSet) {
