@@ -14,10 +14,15 @@
 
 class HeadlessTest : public ::testing::Test {
  protected:
+  // Regions live as long as the process: each test starts without another's.
   explicit HeadlessTest(plat::headless::ScreenConfig screen = {}) : hb(screen) {
     plat::InstallBackend(&hb);
+    plat::DropAllRegions();
   }
-  ~HeadlessTest() override { plat::InstallBackend(nullptr); }
+  ~HeadlessTest() override {
+    plat::DropAllRegions();
+    plat::InstallBackend(nullptr);
+  }
 
   const plat::headless::WindowState& StateOf(const plat::Window& w) const {
     const plat::headless::WindowState* s = hb.State(w);

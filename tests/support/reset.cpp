@@ -17,8 +17,10 @@ void ResetGameState() {
   Shutdown();
   frmPoint.Unload();
   frmMenu.Unload();
-  if (hPlayerRgn) plat::DeleteObject(hPlayerRgn);
   hPlayerRgn = nullptr;
+  // Regions live as long as the process; one test's leftovers must not count in the next
+  // when every test runs in one process.
+  plat::DropAllRegions();
   sScene = kPowerOn;
   nBombIdx = nDodgeStep = nDodgeWait = 0;
   nTppX = nTppY = 0;

@@ -49,12 +49,10 @@ class SoakInvariants : public ::testing::Test {
   SoakInvariants() {
     plat::InstallBackend(&hb);
     ResetGameState();
-    plat::DropAllRegions();
   }
   ~SoakInvariants() override {
     g_stray.reset();
-    ResetGameState();
-    plat::DropAllRegions();  // what a fault left behind
+    ResetGameState();  // and what a fault left behind
     plat::InstallBackend(nullptr);
   }
 
