@@ -94,21 +94,22 @@ class HeadlessBackend::Native final : public NativeWindow {
   uint64_t id_;
 };
 
-HeadlessBackend::HeadlessBackend(ScreenConfig config) : config_(config) {}
+HeadlessBackend::HeadlessBackend(ScreenConfig config) { Configure(config); }
 HeadlessBackend::~HeadlessBackend() = default;
 
-void HeadlessBackend::Configure(const ScreenConfig& config) { config_ = config; }
-
-ScreenInfo HeadlessBackend::Screen() {
+// The screen as the front end reads it, made once per change: it is read several times a
+// pass.
+void HeadlessBackend::Configure(const ScreenConfig& config) {
+  config_ = config;
   const int32_t k = std::max(config_.scale, 1);
-  return {.widthPx = config_.widthPx * k,
-          .heightPx = config_.heightPx * k,
-          .workArea = {0, config_.workAreaTopPx * k, config_.widthPx * k,
-                       (config_.workAreaTopPx + config_.workAreaHeightPx) * k},
-          .captionPx = config_.captionPx * k,
-          .tppX = config_.tppX,
-          .tppY = config_.tppY,
-          .scale = k};
+  screen_ = {.widthPx = config_.widthPx * k,
+             .heightPx = config_.heightPx * k,
+             .workArea = {0, config_.workAreaTopPx * k, config_.widthPx * k,
+                          (config_.workAreaTopPx + config_.workAreaHeightPx) * k},
+             .captionPx = config_.captionPx * k,
+             .tppX = config_.tppX,
+             .tppY = config_.tppY,
+             .scale = k};
 }
 
 // ---- Clock and pumping.

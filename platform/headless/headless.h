@@ -137,7 +137,7 @@ class HeadlessBackend final : public Backend {
   Image Render() const;
 
   // Backend.
-  ScreenInfo Screen() override;
+  ScreenInfo Screen() override { return screen_; }
   uint32_t TickCount() override { return now_; }
   void Sleep(uint32_t ms) override;
   void Pump() override;
@@ -180,6 +180,7 @@ class HeadlessBackend final : public Backend {
   int32_t TrackPopupMenu(const Menu& menu);
 
   ScreenConfig config_;
+  ScreenInfo screen_;
   uint32_t now_ = 0;
   std::vector<uint32_t> sleeps_;
   uint64_t pumps_ = 0, menusOpened_ = 0, modalsRun_ = 0, screenCalls_ = 0, nextZ_ = 1;
