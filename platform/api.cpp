@@ -48,13 +48,14 @@ Twips ScreenObject::Height() const {
 // logical pixels: the work area's bottom edge, measured from the top of the screen. With
 // the taskbar at the bottom or at a side that is the work area's height; with it at the
 // top, the work area's height alone would leave the floor in mid-air above the screen's
-// bottom edge, so its top is counted too.
+// bottom edge, so its top is counted too. An edge between two logical pixels rounds down
+// the screen: a sprite's bottom then goes under the taskbar rather than leave a gap.
 int32_t GetSystemMetrics(int32_t index) {
   const ScreenInfo s = backend().Screen();
   const int32_t k = s.k();
   switch (index) {
     case SM_CYCAPTION: return s.captionPx / k;
-    case SM_CYFULLSCREEN: return s.workArea.bottom / k - s.captionPx / k;
+    case SM_CYFULLSCREEN: return (s.workArea.bottom + k - 1) / k - s.captionPx / k;
     default: return 0;
   }
 }

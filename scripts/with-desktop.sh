@@ -4,7 +4,8 @@
 #
 #   scripts/with-desktop.sh CMD [ARG...]
 #
-# TARO_DESKTOP_SIZE (e.g. 1280x1024) and TARO_TASKBAR_TOP=1 change the desktop; the
+# TARO_DESKTOP_SIZE (e.g. 1280x1024), TARO_TASKBAR_TOP=1 and TARO_DESKTOP_DPI (e.g. 192,
+# also set as Xft.dpi, as a scaled desktop sets it) change the desktop; the
 # desktop's root window is black so that screenshots show windows against a plain colour.
 set -u
 
@@ -20,6 +21,7 @@ for tool in Xvfb icewm xprop; do
 done
 
 size=${TARO_DESKTOP_SIZE:-1024x768}
+dpi=${TARO_DESKTOP_DPI:-96}
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-desktop.XXXXXX")
 xvfb_pid='' wm_pid=''
 
@@ -52,7 +54,7 @@ fi
 
 # Xvfb picks a free display itself and writes its number once it accepts connections.
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -br -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -br -nolisten tcp -noreset \
   3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 10 num <"$work/displayfd" || [ -z "$num" ]; then
@@ -61,6 +63,10 @@ if ! read -r -t 10 num <"$work/displayfd" || [ -z "$num" ]; then
   exit 2
 fi
 export DISPLAY=":$num"
+if [ "$dpi" != 96 ]; then
+  command -v xrdb >/dev/null || { echo "with-desktop: xrdb is not installed" >&2; exit 2; }
+  echo "Xft.dpi: $dpi" | xrdb -merge
+fi
 
 # A private icewm configuration: the taskbar at the bottom (or top), nothing that pops up.
 mkdir -p "$work/icewm"

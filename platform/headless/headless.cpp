@@ -81,9 +81,9 @@ class HeadlessBackend::Native final : public NativeWindow {
   }
   int32_t TextWidth(std::string_view utf8) override {
     const WindowState& s = S();
-    return MeasureText(utf8, FontOf(*s.design)) * b_.config_.scale;
+    return MeasureText(utf8, FontOf(*s.design)) * b_.Scale();
   }
-  int32_t TextHeight() override { return LineHeight(FontOf(*S().design)) * b_.config_.scale; }
+  int32_t TextHeight() override { return LineHeight(FontOf(*S().design)) * b_.Scale(); }
   void RunModal() override { b_.RunModal(id_); }
   int32_t TrackPopupMenu(const Menu& menu) override { return b_.TrackPopupMenu(menu); }
 
@@ -97,15 +97,21 @@ class HeadlessBackend::Native final : public NativeWindow {
 HeadlessBackend::HeadlessBackend(ScreenConfig config) { Configure(config); }
 HeadlessBackend::~HeadlessBackend() = default;
 
+int32_t HeadlessBackend::Scale() const { return std::max(config_.scale, 1); }
+
+int32_t HeadlessBackend::WorkAreaBottom() const {
+  if (config_.workAreaBottomDevicePx >= 0) return config_.workAreaBottomDevicePx;
+  return (config_.workAreaTopPx + config_.workAreaHeightPx) * Scale();
+}
+
 // The screen as the front end reads it, made once per change: it is read several times a
 // pass.
 void HeadlessBackend::Configure(const ScreenConfig& config) {
   config_ = config;
-  const int32_t k = std::max(config_.scale, 1);
+  const int32_t k = Scale();
   screen_ = {.widthPx = config_.widthPx * k,
              .heightPx = config_.heightPx * k,
-             .workArea = {0, config_.workAreaTopPx * k, config_.widthPx * k,
-                          (config_.workAreaTopPx + config_.workAreaHeightPx) * k},
+             .workArea = {0, config_.workAreaTopPx * k, config_.widthPx * k, WorkAreaBottom()},
              .captionPx = config_.captionPx * k,
              .tppX = config_.tppX,
              .tppY = config_.tppY,

@@ -28,6 +28,9 @@ struct ScreenConfig {
   int32_t captionPx = 19;          // SM_CYCAPTION; SM_CYFULLSCREEN is the work area less it
   int32_t taskbarTopPx = -1;       // where the render draws the taskbar; -1: at the work area's end
   int32_t scale = 1;               // device pixels per logical pixel; the sizes above are logical
+  // The work area's bottom edge in device pixels, for a taskbar whose top is not a whole
+  // number of logical pixels; -1: the logical edge times the scale.
+  int32_t workAreaBottomDevicePx = -1;
 };
 
 // Thrown by EndProcess, so a test can see the program end without the process ending.
@@ -71,6 +74,8 @@ class HeadlessBackend final : public Backend {
   ~HeadlessBackend() override;
   void Configure(const ScreenConfig& config);  // e.g. a taskbar of another height
   const ScreenConfig& Config() const { return config_; }
+  int32_t Scale() const;           // k: device pixels per logical pixel
+  int32_t WorkAreaBottom() const;  // in device pixels
 
   // Virtual clock: Sleep advances it at once; the counter wraps at 2^32.
   void SetTickCount(uint32_t ms) { now_ = ms; }
@@ -132,8 +137,9 @@ class HeadlessBackend final : public Backend {
   bool logging = false;
   std::vector<std::string> log;
 
-  // The virtual desktop: a grey backdrop, the taskbar below the work area (drawn above
-  // the sprites), every visible window inside its outline, bottom to top.
+  // The virtual desktop in device pixels: a grey backdrop, the taskbar below the work area
+  // (drawn above the sprites), every visible window inside its outline, bottom to top;
+  // pictures and text k times their logical size, pixel for pixel.
   Image Render() const;
 
   // Backend.

@@ -62,6 +62,7 @@ void QtWindow::RunModal() {
 
 int32_t QtWindow::TrackPopupMenu(const Menu& menu) {
   QMenu popup;
+  popup.setFont(widget_->resources_.ToolkitFont(popup.font()));  // ordinary toolkit UI
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const char* text = menu.items[i].text ? menu.items[i].text : "";
     if (std::string_view(text) == "-")

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/qt/desktop_scale.h"
 #include "platform/qt/handler_scope.h"
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11.h"
@@ -42,10 +43,17 @@ QtBackend::~QtBackend() {
 }
 
 // The work area comes relative to the screen's own corner, as window places do. Device
-// pixels are the toolkit's pixels: it scales nothing.
+// pixels are the toolkit's pixels: it scales nothing. The game works at the logical 96 dpi
+// of a scaled desktop, 15 twips a logical pixel, each logical pixel k device pixels; the
+// toolkit's logical DPI is the desktop's Xft.dpi (96 when unset).
 void QtBackend::ReadScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
+  const double dpi = screen->logicalDotsPerInchY();
+  const double desktop = DesktopScale(TakenScaleSources(dpi), screen->name().toStdString(),
+                                      int(QGuiApplication::screens().indexOf(screen)));
+  const int32_t k = WholeScale(desktop);
+  resources_.SetScale(k, dpi, desktop);
   const QRect g = screen->geometry(), a = screen->availableGeometry();
   origin_ = g.topLeft();
   const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -53,11 +61,10 @@ void QtBackend::ReadScreen() {
              .heightPx = g.height(),
              .workArea = {a.left() - g.left(), a.top() - g.top(), a.left() - g.left() + a.width(),
                           a.top() - g.top() + a.height()},
-             .captionPx = titleBar > 0 ? titleBar
-                                       : int(std::lrint(19 * screen->logicalDotsPerInchY() / 96)),
-             .tppX = float(1440.0 / screen->logicalDotsPerInchX()),
-             .tppY = float(1440.0 / screen->logicalDotsPerInchY()),
-             .scale = 1};
+             .captionPx = titleBar > 0 ? titleBar : int(std::lrint(19 * dpi / 96)),
+             .tppX = 15.0f,
+             .tppY = 15.0f,
+             .scale = k};
 }
 
 uint32_t QtBackend::TickCount() {

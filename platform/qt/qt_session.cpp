@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/qt/desktop_scale.h"
 #include "platform/qt/session_bus.h"
 #include "platform/qt/x11.h"
 
@@ -12,7 +13,9 @@ namespace plat::qt {
 
 QtSession::QtSession(const char* program, char* argv0) : argv_{argv0, nullptr} {
   setenv("QT_QPA_PLATFORM", "xcb", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  // The window layer scales by a whole factor of its own; the toolkit scales nothing.
+  TakeScaleVariables();
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   KeepSessionBusUnstarted();
   std::string why;
   if (x11::XcbPlatformRequested() && !x11::DisplayReachable(why)) {

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPixmap>
+#include <cmath>
 
 #include "platform/font_stand_ins.h"
 
@@ -19,6 +20,23 @@ QString ResolveFamily(const QString& face) {
   return face;  // leave the choice to the font system
 }
 
+void Resources::SetScale(int32_t k, double fontDpi, double desktop) {
+  if (k != k_) {
+    images_.clear();
+    cursors_.clear();
+  }
+  k_ = k;
+  fontDpi_ = fontDpi > 0 ? fontDpi : 96;
+  desktop_ = desktop;
+}
+
+QFont Resources::ToolkitFont(QFont font) const {
+  const double ratio = desktop_ * 96 / fontDpi_;
+  if (std::abs(ratio - 1) > 1e-3 && font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * ratio);
+  return font;
+}
+
 const QImage& Resources::ImageOf(const Picture& picture) {
   auto [it, added] = images_.try_emplace(&picture);
   if (added && picture.width > 0 && picture.height > 0 && picture.pixels) {
@@ -27,7 +45,9 @@ const QImage& Resources::ImageOf(const Picture& picture) {
       auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int32_t x = 0; x < picture.width; ++x) row[x] = Opaque(picture.At(x, y));
     }
-    it->second = std::move(image);
+    it->second = k_ == 1 ? std::move(image)
+                         : image.scaled(image.size() * k_, Qt::IgnoreAspectRatio,
+                                        Qt::FastTransformation);
   }
   return it->second;
 }
@@ -44,7 +64,10 @@ const QCursor& Resources::CursorOf(const plat::Cursor& cursor) {
                                                            : Opaque(cursor.pixels[i]);
     }
   }
-  return cursors_.emplace(&cursor, QCursor(QPixmap::fromImage(image), cursor.hotX, cursor.hotY))
+  if (k_ > 1)
+    image = image.scaled(image.size() * k_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return cursors_
+      .emplace(&cursor, QCursor(QPixmap::fromImage(image), cursor.hotX * k_, cursor.hotY * k_))
       .first->second;
 }
 
@@ -55,7 +78,9 @@ QIcon Resources::IconOf(const Picture& picture) {
 QFont Resources::FontOf(const Font* font) const {
   const Font& f = font ? *font : kDefaultFont;
   QFont q(ResolveFamily(QString::fromUtf8(f.face)));
-  q.setPointSizeF(f.points);  // at the screen's logical resolution
+  // The toolkit sets sizes at its logical DPI.
+  const double ratio = 96.0 * k_ / fontDpi_;
+  q.setPointSizeF(std::abs(ratio - 1) > 1e-3 ? f.points * ratio : f.points);
   q.setBold(f.bold);
   return q;
 }

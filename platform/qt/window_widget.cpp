@@ -87,6 +87,7 @@ void WindowWidget::BuildElements() {
     const ButtonDesign& d = design_.buttons[i];
     auto* button = new QPushButton(QString::fromUtf8(d.text ? d.text : ""), this);
     button->setGeometry(ToQRect(surface_->buttons[i]));
+    button->setFont(resources_.ToolkitFont(button->font()));
     button->setAutoDefault(false);
     if (int32_t(i) == surface_->defaultButton) {
       button->setDefault(true);

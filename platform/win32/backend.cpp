@@ -14,7 +14,7 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   ReleaseDC(nullptr, screen);
   if (s.dpiX <= 0) s.dpiX = 96;
   if (s.dpiY <= 0) s.dpiY = 96;
-  s.gdi.SetDpiY(s.dpiY);
+  s.gdi.SetDpiY(96 * s.Scale());  // the game's text at the device resolution, k times 96 dpi
   s.pictureDc = CreateCompatibleDC(nullptr);
 
   WNDCLASSEXW wc{};

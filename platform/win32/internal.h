@@ -57,8 +57,10 @@ struct BackendState {
   ATOM windowClass = 0;
   HWND dialogOwner = nullptr;  // hidden; owning a dialog keeps it out of the taskbar
   HDC pictureDc = nullptr;     // scratch memory DC to blit pictures from
-  int32_t dpiX = 96, dpiY = 96;
+  int32_t dpiX = 96, dpiY = 96;  // of the monitor, followed through WM_DPICHANGED
   GdiCache gdi;
+  // k: the monitor's scale to the nearest whole number, at least 1.
+  int32_t Scale() const { return dpiY >= 144 ? (dpiY + 48) / 96 : 1; }
 };
 
 constexpr int32_t kFirstButtonId = 100;  // clear of IDOK and IDCANCEL

@@ -15,9 +15,11 @@ ScreenInfo Win32Backend::Screen() {
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) work = {0, 0, s.widthPx, s.heightPx};
   s.workArea = {work.left, work.top, work.right, work.bottom};
   s.captionPx = ::GetSystemMetrics(SM_CYCAPTION);
-  s.tppX = 1440.0f / float(state_->dpiX);
-  s.tppY = 1440.0f / float(state_->dpiY);
-  s.scale = 1;
+  // The logical 96 dpi of a scaled desktop, each logical pixel k device pixels: the
+  // monitor's scale to the nearest whole number, at least 1.
+  s.tppX = 15.0f;
+  s.tppY = 15.0f;
+  s.scale = state_->Scale();
   return s;
 }
 

@@ -18,14 +18,21 @@ RECT AsRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
-// At its own pixel size from (x, y), cut to `limit` pixels across and down.
+// At k times its pixel size from (x, y), each pixel a k x k block, cut to `limit` device
+// pixels across and down.
 void Win32Window::DrawPicture(const Picture& picture, int32_t x, int32_t y, SIZE limit) {
   HBITMAP bmp = backend_.gdi.Bitmap(picture);
   if (!bmp) return;
+  const int32_t k = backend_.Scale();
   HDC src = backend_.pictureDc;
   HGDIOBJ old = SelectObject(src, bmp);
-  BitBlt(dc_, x, y, std::min<LONG>(picture.width, limit.cx),
-         std::min<LONG>(picture.height, limit.cy), src, 0, 0, SRCCOPY);
+  const LONG w = std::min<LONG>(picture.width * k, limit.cx), h = std::min<LONG>(picture.height * k, limit.cy);
+  if (k == 1) {
+    BitBlt(dc_, x, y, w, h, src, 0, 0, SRCCOPY);
+  } else {
+    SetStretchBltMode(dc_, COLORONCOLOR);  // nearest neighbour
+    StretchBlt(dc_, x, y, w / k * k, h / k * k, src, 0, 0, w / k, h / k, SRCCOPY);
+  }
   SelectObject(src, old);
 }
 

@@ -73,6 +73,15 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // the surface covers the whole client area
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+    case WM_DPICHANGED:
+      // On a monitor of another scale: the next placement takes the new k. The suggested
+      // rectangle is not taken, since the front end places every window.
+      backend_.dpiX = LOWORD(wp);
+      backend_.dpiY = HIWORD(wp);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
