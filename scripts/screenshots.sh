@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: builds the screenshot tour, plays it on a throw-away
 # desktop with a grey root (the figure is black) and writes title.png, countdown.png,
-# dodge.png and explosion.png to OUT_DIR, each cropped to the strip above the taskbar
-# where the game is played, with the taskbar's top rows as its floor.
+# dodge.png, explosion.png and completion.png to OUT_DIR, each cropped to the strip above
+# the taskbar where the game is played, with the taskbar's top rows as its floor.
 #
 #   scripts/screenshots.sh OUT_DIR        (build folder: $TARO_BUILD_DIR or build/screenshots)
 set -euo pipefail
@@ -12,7 +12,7 @@ if [ "${1:-}" = --on-desktop ]; then  # the part that runs on the throw-away des
   xsetroot -solid '#5a7080'
   timeout 300 "$tour" "$raw" >/dev/null
   floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f4 | tr -d ' ')
-  for name in title countdown dodge explosion; do
+  for name in title countdown dodge explosion completion; do
     convert "$raw/$name.png" -crop "460x88+150+$((floor - 80))" +repage -strip "$out/$name.png"
     echo "$out/$name.png"
   done
