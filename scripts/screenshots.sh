@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: builds the screenshot tour, plays it on a throw-away
 # desktop with a grey root (the figure is black) and writes title.png, countdown.png,
-# dodge.png and explosion.png to OUT_DIR, each cropped to the strip above the taskbar
-# where the game is played, with the taskbar's top rows as its floor. With TARO_SHOT_DPI=192
-# it plays on a desktop at 192 dpi, twice the size so the game has the same room, and
-# writes title-192dpi.png and so on, each of twice the size.
+# dodge.png, explosion.png and completion.png to OUT_DIR, each cropped to the strip above
+# the taskbar where the game is played, with the taskbar's top rows as its floor. With
+# TARO_SHOT_DPI=192 it plays on a desktop at 192 dpi, twice the size so the game has the
+# same room, and writes title-192dpi.png and so on, each of twice the size.
 #
 #   scripts/screenshots.sh OUT_DIR        (build folder: $TARO_BUILD_DIR or build/screenshots)
 set -euo pipefail
@@ -14,7 +14,7 @@ if [ "${1:-}" = --on-desktop ]; then  # the part that runs on the throw-away des
   xsetroot -solid '#5a7080'
   timeout 300 "$tour" "$raw" >/dev/null
   floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f4 | tr -d ' ')
-  for name in title countdown dodge explosion; do
+  for name in title countdown dodge explosion completion; do
     convert "$raw/$name.png" -crop "$((460 * k))x$((88 * k))+$((150 * k))+$((floor - 80 * k))" \
       +repage -strip "$out/$name$suffix.png"
     echo "$out/$name$suffix.png"

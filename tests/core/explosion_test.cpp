@@ -1,11 +1,13 @@
 // The explosion on the headless backend's virtual clock.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_fixture.h"
 #include "effects/explosion.h"
+#include "game/random.h"
 #include "platform/api.h"
 #include "platform/hooks.h"
 
@@ -249,6 +251,200 @@ TEST_F(ExplosionTest, SleepsOutTheRestOfFortyMsAcrossTheCounterWrap) {
     }
     EXPECT_TRUE(NoneFlyingOrShown());
   }
+}
+
+
+// What a particle was launched with, as its first pass shows it.
+struct Launch {
+  int angle;
+  double speed;
+  int fade;
+};
+
+// Where a particle launched from (x, y) stands at pass p of its flight (the first is 1),
+// in twips: T is 0 at the first pass and 0.15 more at each; 0 degrees is straight down, 90
+// to the right, and the pull adds 5 T squared downwards.
+struct Place {
+  double x, y;
+};
+Place PlaceAt(const Launch& l, double x, double y, int pass) {
+  const double t = 0.15 * (pass - 1), a = l.angle / 57.32484076433;
+  return {x + l.speed * std::sin(a) * t, y + l.speed * std::cos(a) * t + 5 * t * t};
+}
+
+// A 2000 x 2000-pixel screen at 12 twips per pixel: a burst in its middle stays on it, and
+// a speed taken at 15 twips per pixel shows.
+class ExplosionScaleTest : public ExplosionTest {
+ protected:
+  ExplosionScaleTest()
+      : ExplosionTest({.widthPx = 2000, .heightPx = 2000, .tppX = 12, .tppY = 12,
+                       .workAreaHeightPx = 1970}) {}
+  static constexpr double kTpp = 12;
+
+  // The launches of particles 1 to 19, read at the burst's first pass.
+  std::vector<Launch> launches;
+  void ReadLaunches() {
+    launches.clear();
+    for (size_t i = 1; i < 20; ++i)
+      launches.push_back({Dot(i).Angle, Dot(i).Spd, Dot(i).ColMSpd});
+  }
+  // A burst that ends at its first pass, once its launches are read.
+  void ShortBurst(float x, float y) {
+    hb.onPump = [&] {
+      ReadLaunches();
+      for (size_t i = 1; i < 20; ++i) {
+        Dot(i).Flag = 0;
+        Dot(i).SetVisible(false);
+      }
+    };
+    Explode(x, y);
+    hb.onPump = nullptr;
+  }
+};
+
+TEST_F(ExplosionScaleTest, EachParticleFollowsItsRingDirectionUnderThePull) {
+  const double x0 = 12000, y0 = 9000;  // 1000, 750 pixels
+  int pass = 0;
+  hb.onPump = [&] {
+    if (++pass == 1) ReadLaunches();
+    if (pass > 20) return;
+    for (size_t i = 1; i < 20; ++i) {
+      SCOPED_TRACE("particle " + std::to_string(i) + ", pass " + std::to_string(pass));
+      const Launch& l = launches[i - 1];
+      if (pass == 1) {
+        // Every 20 degrees round the ring, 0 and 360 both, twisted by at most 30; 4 to
+        // 40 pixels per unit of T at this screen's scale.
+        const int ring = 20 * int(i - 1);
+        EXPECT_GE(l.angle, ring - 30);
+        EXPECT_LE(l.angle, ring + 30);
+        EXPECT_GE(l.speed / kTpp, 4);
+        EXPECT_LT(l.speed / kTpp, 40);
+      }
+      const Place p = PlaceAt(l, x0, y0, pass);
+      EXPECT_NEAR(Dot(i).Left(), p.x, 0.01);
+      EXPECT_NEAR(Dot(i).Top(), p.y, 0.01);
+      EXPECT_EQ(St(i).geometry.x, std::lrint(float(p.x) / kTpp));
+      EXPECT_EQ(St(i).geometry.y, std::lrint(float(p.y) / kTpp));
+      EXPECT_EQ(St(i).geometry.width, 4);  // 50 twips at 12 a pixel
+    }
+  };
+  Explode(float(x0), float(y0));
+  EXPECT_GT(pass, 20);
+}
+
+// The launch of each particle from its draws: r1, r2, r3 for each ring step, after a
+// re-seed from the clock, and the fade's own draw after the re-seed of each launch.
+TEST_F(ExplosionScaleTest, EachLaunchTakesItsTwistSpeedAndFadeFromItsDraws) {
+  bool roundedUp = false, roundedDown = false;  // the cases that tell rounding from cutting
+  for (const uint32_t clock : {1000u, 123457u, 0xFFFFFF00u, 77777u, 31u}) {
+    SCOPED_TRACE(clock);
+    hb.SetTickCount(clock);
+    const uint64_t state = 0x1234567890ABCDEFull ^ clock;
+    taro::ResetRandom(state);
+    std::vector<Launch> want;
+    std::vector<double> unrounded;
+    taro::Randomize(clock);
+    for (int a = 0; a <= 360; a += 20) {
+      const double r1 = taro::Rnd(), r2 = taro::Rnd(), r3 = taro::Rnd();
+      taro::Randomize(clock);
+      const int fade = int(std::floor(double(taro::Rnd()) * 7)) + 4;
+      const double angle = r1 * 30 - r2 * 30 + a;
+      unrounded.push_back(angle);
+      want.push_back({int(std::nearbyint(angle)), (r3 * 36 + 4) * kTpp, fade});
+    }
+    taro::ResetRandom(state);
+    ShortBurst(12000, 9000);
+    ASSERT_EQ(launches.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(launches[k].angle, want[k].angle);
+      EXPECT_DOUBLE_EQ(launches[k].speed, want[k].speed);
+      EXPECT_EQ(launches[k].fade, want[k].fade);
+      const double cut = std::trunc(unrounded[k]);
+      if (want[k].angle != cut) (want[k].angle > cut ? roundedUp : roundedDown) = true;
+    }
+  }
+  // The draws hold angles whose nearest whole degree is not the one cutting off the
+  // fraction gives, on both sides of zero's direction.
+  EXPECT_TRUE(roundedUp);
+  EXPECT_TRUE(roundedDown);
+}
+
+// Over many bursts the twist and the speed fill their ranges to both ends.
+TEST_F(ExplosionScaleTest, TwistAndSpeedReachBothEndsOfTheirRanges) {
+  double minTwist = 99, maxTwist = -99, minSpeed = 99, maxSpeed = -99;
+  for (int burst = 0; burst < 60; ++burst) {
+    hb.Advance(1 + uint32_t(burst) * 37);
+    ShortBurst(12000, 9000);
+    for (size_t k = 0; k < launches.size(); ++k) {
+      const double twist = launches[k].angle - 20.0 * double(k);
+      const double speedPx = launches[k].speed / kTpp;
+      minTwist = std::min(minTwist, twist);
+      maxTwist = std::max(maxTwist, twist);
+      minSpeed = std::min(minSpeed, speedPx);
+      maxSpeed = std::max(maxSpeed, speedPx);
+    }
+  }
+  EXPECT_GE(minTwist, -30);
+  EXPECT_LE(minTwist, -25);
+  EXPECT_GE(maxTwist, 25);
+  EXPECT_LE(maxTwist, 30);
+  EXPECT_GE(minSpeed, 4);
+  EXPECT_LT(minSpeed, 5);
+  EXPECT_GT(maxSpeed, 39);
+  EXPECT_LT(maxSpeed, 40);
+}
+
+TEST_F(ExplosionTest, EachParticleIsRaisedAboveTheProgramsOtherWindowsAtLaunch) {
+  // Two of the program's windows, shown after the pool was made, on the burst point.
+  const plat::WindowDesign design{.name = "frmOther", .left = 4500, .top = 3000, .width = 600,
+                                  .height = 600};
+  plat::Form<> first(design), second(design);
+  first->Show();
+  second->Show();
+  size_t checked = 0;
+  hb.onPump = [&] {
+    if (checked) return;
+    const uint64_t others = std::max(hb.State(*first)->z, hb.State(*second)->z);
+    for (size_t i = 1; i < 20; ++i, ++checked) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(St(i).z, others);
+    }
+  };
+  Explode(4500, 3000);
+  EXPECT_EQ(checked, 19u);
+}
+
+// A burst on the screen's top edge: every particle flies while it is on the screen, from
+// the first pass that puts it on the edge itself, and is lost at the first pass that
+// takes it above the edge, which is the second for every one heading upwards.
+TEST_F(ExplosionTest, ABurstAtTheTopOfTheScreenLosesEachParticleAtItsFirstPassAboveIt) {
+  const double x0 = 7500, w = plat::Screen.Width(), h = plat::Screen.Height();
+  std::vector<Launch> launches;
+  std::vector<int> lostAt(20, 0);  // the pass at which the flight ended
+  int pass = 0;
+  hb.onPump = [&] {
+    if (++pass == 1)
+      for (size_t i = 1; i < 20; ++i) launches.push_back({Dot(i).Angle, Dot(i).Spd, Dot(i).ColMSpd});
+    for (size_t i = 1; i < 20; ++i) {
+      SCOPED_TRACE("particle " + std::to_string(i) + ", pass " + std::to_string(pass));
+      const Launch& l = launches[i - 1];
+      const Place p = PlaceAt(l, x0, 0, pass);
+      const bool off = p.x < 0 || p.y < 0 || p.x > w || p.y > h || 255 - pass * l.fade < 0;
+      if (off && !lostAt[i]) lostAt[i] = pass;
+      EXPECT_EQ(St(i).visible, !lostAt[i]);
+      EXPECT_EQ(Dot(i).Flag != 0, !lostAt[i]);
+    }
+  };
+  Explode(float(x0), 0);
+  int upwards = 0;
+  for (size_t i = 1; i < 20; ++i) {
+    if (std::cos(launches[i - 1].angle / 57.32484076433) >= -0.1) continue;
+    ++upwards;
+    EXPECT_EQ(lostAt[i], 2) << "particle " << i << " heading upwards";
+  }
+  EXPECT_GE(upwards, 5);  // the ring's upper half is in the burst
+  EXPECT_TRUE(NoneFlyingOrShown());
 }
 
 }  // namespace

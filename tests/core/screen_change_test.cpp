@@ -43,6 +43,9 @@ class ScreenChangeTest : public StageTest {
 
   // Everything of a game that stands on the floor line, at 15 twips per pixel.
   void ExpectGameOnFloor(int floorPx) {
+    EXPECT_EQ(Px(*frmPlayer).x, 400);
+    EXPECT_EQ(Px(*Form1).x, 432);
+    EXPECT_EQ(Px(*frmPoint).x, 180);
     EXPECT_EQ(Px(*frmPlayer).y + Px(*frmPlayer).height, floorPx);
     EXPECT_EQ(Px(*frmPoint).y + Px(*frmPoint).height, floorPx);
     // The rise leaves the button one pixel below its standing height.
@@ -59,7 +62,7 @@ class ScreenChangeTest : public StageTest {
 TEST_F(ScreenChangeTest, TaskbarOfAnotherHeightBetweenGamesMovesTheNextTitleAndGame) {
   struct Case {
     int32_t workAreaPx;  // after the first game
-  } cases[] = {{708}, {748}, {738}};
+  } cases[] = {{708}, {748}, {768}, {738}};  // 768: a taskbar on a side, the floor at the bottom edge
   ToTitle();
   int floorPx = FloorPx();
   for (const Case& c : cases) {

@@ -53,9 +53,13 @@ class Pilot {
 
  private:
   // The dodge as the bombs meet it, in passes after the pump of a press: the push pass,
-  // then two passes a dodge entry. From pass 12 to 46 the figure is bent below the bombs'
-  // band (entries 5 to 21); before and after it stands in it. The next press can come in
-  // the pump of pass 55, which ends the dodge.
+  // then two passes a dodge entry. From pass 12 to 46 the figure is taken to be bent below
+  // the bombs' band (entries 5 to 21); before and after it stands in it. The next press
+  // can come in the pump of pass 55, which ends the dodge.
+  // Not modelled: the last low pose raises an arm into the lower part of the band, so a
+  // low bomb (one launched near the bottom of the band) can meet the figure while this
+  // model calls it clear. Presses timed by it lose such games; where a game must be won on
+  // a real display, tools/goal_run and the screenshot tour steer the bombs instead.
   static constexpr long kLowFrom = 12, kLowUntil = 46, kDodgePasses = 55;
   // The columns of the figure's window that the standing poses keep clear of a bomb: it is
   // safe left of column 1 before the figure is low, and right of column 29 after.

@@ -1,9 +1,12 @@
 // Plays the real game on the Qt backend and takes the README's screenshots at their
 // moments: the title, a countdown balloon, a dodge in a low pose with a bomb passing over
-// the figure, and the explosion. Hooks of the game look at the scene and the windows after
-// every pump and presses the start panel and the push-button as a player would; each shot
-// is the whole screen, written as a PNG. Games are played until every shot is taken, then
-// the exit tile is clicked and the game ends as usual.
+// the figure, the explosion, and the "Congratulations!" balloon at the goal. Hooks of the
+// game look at the scene and the windows after every pump and presses the start panel and
+// the push-button as a player would; each shot is the whole screen, written as a PNG.
+// Games are played until the first four shots are taken; then one more game is steered to
+// its goal (tools/common/steer.h: the bombs parked out of the way and the walk begun 20
+// pixels short of the goal, since no press rule wins a game against bombs it cannot see
+// coming) for the completion's shot, and the exit tile is clicked.
 //
 //   screenshot_tour OUT_DIR      (scripts/screenshots.sh runs it on a throw-away desktop)
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include "panels/panels.h"
 #include "platform/hooks.h"
 #include "tools/common/run_game.h"
+#include "tools/common/steer.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ class Tour final : public plat::Hooks {
         titleShot_ = true;
       }
       plat::Window& start = *taro::frmStart;
-      if (dodge_ && explosion_)
+      if (dodge_ && explosion_ && completion_)
         start.DeliverClick(1);  // the exit tile
       else
         start.DeliverMouseDown(0, plat::kLeftButton, 0, 9, 28);  // a letter tile
@@ -83,6 +87,14 @@ class Tour final : public plat::Hooks {
     if (!countdown_ && Shown(taro::frmC) && taro::frmC.Peek()->Pixels().x >= 0) {
       Shoot(b, "countdown");
       countdown_ = true;
+    }
+    if (dodge_ && explosion_ && !completion_) {  // the steered game
+      steer_.AfterPump();
+      if (taro::sScene == taro::kComplete && Shown(taro::frmC)) {
+        Shoot(b, "completion");
+        completion_ = true;
+      }
+      return;
     }
     if (!Shown(taro::frmPlayer)) return;
     if (taro::sScene == taro::kWait && !pressed_ && !dodge_ && PressNow()) {
@@ -130,7 +142,9 @@ class Tour final : public plat::Hooks {
 
   std::string folder_;
   int titlePumps_ = 0, burstPumps_ = 0, waitPumps_ = 0;
+  tools::GoalSteer steer_{20};
   bool titleShot_ = false, countdown_ = false, dodge_ = false, explosion_ = false;
+  bool completion_ = false;
   bool pressed_ = false;
 };
 

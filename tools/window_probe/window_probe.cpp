@@ -8,6 +8,11 @@
 //   window_probe focus           the window that has the input focus
 //   window_probe grabbed         exit 0 (and "grabbed") when another client holds the
 //                                keyboard grab, as an open pop-up menu does
+//   window_probe track PID WxH TIMEOUT_MS
+//       Looks every millisecond at the process's viewable window of that size and prints
+//       "X Y" at the first look and at every change of place, until the window, once
+//       seen, is no longer viewable (exit 0) or TIMEOUT_MS pass (exit 1). Writes
+//       "watching" to stderr once it looks.
 //   window_probe catch PID WxH YMIN YMAX TIMEOUT_MS
 //       Runs the process in short slices (SIGSTOP, look, SIGCONT) until a viewable
 //       window of it of that size has its top in [YMIN, YMAX], then leaves the process
@@ -332,6 +337,32 @@ int Catch(pid_t pid, int w, int h, int yMin, int yMax, int timeoutMs) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+}
+
+int Track(pid_t pid, int w, int h, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<xcb_window_t> ws = WindowsOf(uint32_t(pid));
+  auto lastWalk = Clock::now();
+  std::optional<std::pair<int, int>> last;
+  std::fprintf(stderr, "watching\n");
+  while (Clock::now() < end) {
+    std::optional<Info> seen;
+    for (auto& p : Places(ws))
+      if (p && p->viewable && p->w == w && p->h == h) seen = p;
+    if (!seen && last) return 0;
+    if (seen && (!last || last->first != seen->x || last->second != seen->y)) {
+      last = std::pair{seen->x, seen->y};
+      std::printf("%d %d\n", seen->x, seen->y);
+      std::fflush(stdout);
+    }
+    if (!seen && Clock::now() - lastWalk > std::chrono::milliseconds(100)) {
+      ws = WindowsOf(uint32_t(pid));
+      lastWalk = Clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 1;
 }
 
 // ---- The desktop matrix's looks at the stacking order and the screen's pixels. ----
@@ -812,7 +843,8 @@ int Cm() {
 int Usage() {
   std::fprintf(stderr,
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
-               "       catch PID WxH YMIN YMAX TIMEOUT_MS | tree | top WINDOW |\n"
+               "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |\n"
+               "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
                "       clients PID | cm | shot FILE | ring PID REF MARGIN [OUT] |\n"
                "       watch PID PANEL X Y W H TIMEOUT_MS OUT\n");
@@ -850,6 +882,8 @@ int main(int argc, char** argv) {
   else if (cmd == "catch" && argc == 7 && std::sscanf(argv[3], "%dx%d", &w, &h) == 2)
     status = Catch(pid_t(std::atoi(argv[2])), w, h, std::atoi(argv[4]), std::atoi(argv[5]),
                    std::atoi(argv[6]));
+  else if (cmd == "track" && argc == 5 && std::sscanf(argv[3], "%dx%d", &w, &h) == 2)
+    status = Track(pid_t(std::atoi(argv[2])), w, h, std::atoi(argv[4]));
   else if (cmd == "cm" && argc == 2)
     status = Cm();
   else if (cmd == "tree" && argc == 2)
