@@ -68,6 +68,11 @@ WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, I
   if (IsSprite()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    // Under a compositing manager: the visual with alpha, which compositors leave without
+    // a shadow and show only inside the outline also where the shape is not honoured.
+    // Without one the server would composite such a window itself on every move.
+    if (x11::HasTranslucentVisual() && x11::CompositorRunning())
+      setAttribute(Qt::WA_TranslucentBackground);
   }
   if (design.cursor) setCursor(resources.CursorOf(*design.cursor));
   setEnabled(design.enabled);
@@ -126,6 +131,13 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (plain_ || !surface_) return;  // the server paints the background
   const Surface& s = *surface_;
   QPainter p(this);
+  if (testAttribute(Qt::WA_TranslucentBackground)) {
+    // Pixels outside the outline stay transparent: not every server clips to the shape.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!mask().isEmpty()) p.setClipRegion(mask());
+  }
   p.fillRect(rect(), ToQColor(s.backColor));
   if (s.picture) p.drawImage(0, 0, resources_.ImageOf(*s.picture));
   if (!s.texts.empty()) {
@@ -267,6 +279,7 @@ void QtWindow::ApplyShown() {
   }
   if (shown) {
     x11::SkipTaskbarAndPager(w);
+    if (w.IsSprite()) x11::NoShadow(w);
     if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
     w.show();
     if (w.IsSprite()) {
