@@ -69,8 +69,9 @@ WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, I
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     // Under a compositing manager: the visual with alpha, which compositors leave without
-    // a shadow and show only inside the outline also where the shape is not honoured.
-    // Without one the server would composite such a window itself on every move.
+    // a shadow; where the shape is not honoured (XWayland) the pixels the server never
+    // painted, outside the outline, stay transparent. Without a compositing manager the
+    // server would composite such a window itself on every move.
     if (x11::HasTranslucentVisual() && x11::CompositorRunning())
       setAttribute(Qt::WA_TranslucentBackground);
   }
@@ -131,13 +132,6 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (plain_ || !surface_) return;  // the server paints the background
   const Surface& s = *surface_;
   QPainter p(this);
-  if (testAttribute(Qt::WA_TranslucentBackground)) {
-    // Pixels outside the outline stay transparent: not every server clips to the shape.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!mask().isEmpty()) p.setClipRegion(mask());
-  }
   p.fillRect(rect(), ToQColor(s.backColor));
   if (s.picture) p.drawImage(0, 0, resources_.ImageOf(*s.picture));
   if (!s.texts.empty()) {
