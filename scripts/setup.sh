@@ -11,8 +11,8 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x1
       x11-xserver-utils libxcb-shape0-dev imagemagick valgrind g++-mingw-w64-x86-64-posix
       wine64 oneko strace lintian appstream desktop-file-utils man-db
       # the desktop matrix: window managers, panels, compositors and a plain terminal
-      openbox tint2 metacity mutter xfwm4 xfce4-panel picom gnome-shell kwin-x11
-      plasma-desktop xterm dbus-daemon dbus-bin)
+      openbox tint2 metacity mutter xfwm4 xfce4-panel picom xcompmgr gnome-shell kwin-x11
+      plasma-desktop xterm dbus-daemon dbus-bin weston xwayland libxcb-composite0-dev)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
 package=(dpkg-dev file)

@@ -68,6 +68,12 @@ WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, I
   if (IsSprite()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    // Under a compositing manager: the visual with alpha, which compositors leave without
+    // a shadow; where the shape is not honoured (XWayland) the pixels the server never
+    // painted, outside the outline, stay transparent. Without a compositing manager the
+    // server would composite such a window itself on every move.
+    if (x11::HasTranslucentVisual() && x11::CompositorRunning())
+      setAttribute(Qt::WA_TranslucentBackground);
   }
   if (design.cursor) setCursor(resources.CursorOf(*design.cursor));
   setEnabled(design.enabled);
@@ -268,6 +274,7 @@ void QtWindow::ApplyShown() {
   }
   if (shown) {
     x11::SkipTaskbarAndPager(w);
+    if (w.IsSprite()) x11::NoShadow(w);
     if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
     w.show();
     if (w.IsSprite()) {

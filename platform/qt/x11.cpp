@@ -27,7 +27,7 @@ namespace {
 
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
-      clientListStacking, workArea;
+      clientListStacking, workArea, cmOwner, comptonShadow;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -48,6 +48,9 @@ struct Channel {
   uint32_t Of(uint8_t v) const { return bits ? (uint32_t(v) >> (8 - bits)) << shift : 0; }
 };
 Channel g_red, g_green, g_blue;
+// The bits of a pixel of the 32-bit true-colour visual that hold no colour: its alpha.
+uint32_t g_alphaBits = 0;
+bool g_hasArgbVisual = false;
 
 Channel ChannelOf(uint32_t mask) {
   if (mask == 0) return {};
@@ -63,6 +66,14 @@ void ReadRootVisual(const xcb_screen_t& screen) {
         g_green = ChannelOf(v.data->green_mask);
         g_blue = ChannelOf(v.data->blue_mask);
       }
+  for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d)) {
+    if (d.data->depth != 32) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+      if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && !g_hasArgbVisual) {
+        g_hasArgbVisual = true;
+        g_alphaBits = ~(v.data->red_mask | v.data->green_mask | v.data->blue_mask);
+      }
+  }
 }
 
 template <class T>
@@ -265,7 +276,9 @@ void Attach() {
              Intern("_NET_WM_WINDOW_TYPE"),
              Intern("_NET_WM_WINDOW_TYPE_DOCK"),
              Intern("_NET_CLIENT_LIST_STACKING"),
-             Intern("_NET_WORKAREA")};
+             Intern("_NET_WORKAREA"),
+             Intern("_NET_WM_CM_S0"),
+             Intern("_COMPTON_SHADOW")};
 
   // Hear when the window manager restacks, adding to what the toolkit listens to.
   Reply<xcb_get_window_attributes_reply_t> attributes(
@@ -311,6 +324,24 @@ void SkipTaskbarAndPager(QWidget& window) {
                       g_atoms.wmState, XCB_ATOM_ATOM, 32, 2, states);
 }
 
+bool CompositorRunning() {
+  if (!g_connection || !g_atoms.cmOwner) return false;
+  Reply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(g_connection,
+                                    xcb_get_selection_owner(g_connection, g_atoms.cmOwner), nullptr),
+      &std::free);
+  return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool HasTranslucentVisual() { return g_hasArgbVisual; }
+
+void NoShadow(QWidget& window) {
+  if (!g_connection || !g_atoms.comptonShadow) return;
+  const uint32_t off = 0;
+  xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                      g_atoms.comptonShadow, XCB_ATOM_CARDINAL, 32, 1, &off);
+}
+
 bool Map(QWidget& window) {
   if (!g_connection) return false;
   xcb_map_window(g_connection, xcb_window_t(window.winId()));
@@ -354,8 +385,10 @@ bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g
 bool SetBackground(QWidget& window, uint32_t color) {
   if (!CanSetBackground()) return false;
   const auto w = xcb_window_t(window.winId());
-  const uint32_t pixel =
-      g_red.Of(uint8_t(color)) | g_green.Of(uint8_t(color >> 8)) | g_blue.Of(uint8_t(color >> 16));
+  // A window of the 32-bit visual is opaque only where its alpha bits are set.
+  const uint32_t alpha = window.testAttribute(Qt::WA_TranslucentBackground) ? g_alphaBits : 0;
+  const uint32_t pixel = alpha | g_red.Of(uint8_t(color)) | g_green.Of(uint8_t(color >> 8)) |
+                         g_blue.Of(uint8_t(color >> 16));
   xcb_change_window_attributes(g_connection, w, XCB_CW_BACK_PIXEL, &pixel);
   xcb_clear_area(g_connection, 0, w, 0, 0, 0, 0);
   return true;

@@ -30,6 +30,16 @@ bool SleepWatching(uint32_t ms);
 // window, since a window manager drops the state of a withdrawn one.
 void SkipTaskbarAndPager(QWidget& window);
 
+// Shadows. A compositing manager draws a shadow the size of the window's box behind every
+// window it does not know better of, and most of them leave the bounding shape out of it
+// (XWayland does not honour the shape at all). Some honour a property that asks for no
+// shadow (NoShadow); the others draw none for a window of the 32-bit visual, whose pixels
+// outside the outline are left transparent. Both are chosen by what the server reports: a
+// compositing manager owns the selection _NET_WM_CM_S0, and the screen has such a visual.
+bool CompositorRunning();
+bool HasTranslucentVisual();
+void NoShadow(QWidget& window);
+
 // Sprites bypass the window manager, so the program maps, moves and stacks them itself,
 // each with one request and no round trip. All return false off X11.
 bool Map(QWidget& window);

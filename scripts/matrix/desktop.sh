@@ -4,7 +4,7 @@
 # itself and, where a panel reserves space, the work area excludes it. False if not.
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
-              gnome-shell kwin kwin-nocomp)
+              xcompmgr gnome-shell kwin kwin-nocomp)
 
 started=()  # the pids this file started, ended by session.sh
 bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
@@ -144,6 +144,9 @@ start_desktop() {
     picom)
       openbox_; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } &&
         { bg picom.log picom --shadow --backend xrender; wait_for 20 cm_up; } ;;
+    xcompmgr)
+      openbox_; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } &&
+        { bg xcompmgr.log xcompmgr -c; wait_for 20 cm_up; } ;;
     metacity)
       bg metacity.log metacity --replace; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } ;;
     mutter)
