@@ -21,4 +21,6 @@ add_dependencies(yokeyoke program_icon)
 
 if(TARO_TESTS)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/win32 ${CMAKE_BINARY_DIR}/tests/win32)
+  # The one tool of the Windows build: a won game under wine (scripts/test-wine-completion.sh).
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/goal_run ${CMAKE_BINARY_DIR}/tools/goal_run)
 endif()

@@ -30,6 +30,7 @@ if [ "${1:-}" = --on-desktop ]; then
   done
   echo "-- yokeyoke.exe end to end"
   bash scripts/test-wine-e2e.sh "$build/yokeyoke.exe" "$wine" "$wineserver" || failed=1
+  bash scripts/test-wine-completion.sh "$build" "$wine" "$wineserver" || failed=1
   "$wineserver" -k 2>/dev/null
   exit "$failed"
 fi

@@ -4,14 +4,13 @@
 #pragma once
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "game/main_loop.h"
 #include "platform/hooks.h"
 #include "platform/qt/qt_session.h"
+#include "tools/common/number_arg.h"
 
 namespace tools {
 
@@ -23,19 +22,6 @@ template <class H, class... Args>
   H hooks(std::forward<Args>(args)...);
   plat::HookScope scope(hooks);
   taro::Main();
-}
-
-// A whole number from the command line, or `fallback` when it is absent; exits on junk.
-inline long NumberArg(const char* tool, const char* text, long fallback, long min, long max) {
-  if (text == nullptr) return fallback;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < min || v > max) {
-    std::fprintf(stderr, "%s: expected a whole number from %ld to %ld, got \"%s\"\n", tool, min,
-                 max, text);
-    std::exit(2);
-  }
-  return v;
 }
 
 }  // namespace tools
