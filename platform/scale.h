@@ -35,9 +35,14 @@ struct Scale {
   int32_t Logical(int32_t device) const {
     return device >= 0 ? device / k : -((-device + k - 1) / k);
   }
-  // A length of device pixels (text) as twips.
-  Twips TwipsX(int32_t device) const { return Twips(double(device) * tppX / k); }
-  Twips TwipsY(int32_t device) const { return Twips(double(device) * tppY / k); }
+  // A length of device pixels (text) as twips, of whole logical pixels: rounded up, so
+  // that a window sized to it holds the text and windows placed beside it meet edge to
+  // edge (half a logical pixel would round away on one side and leave a gap).
+  Twips TwipsX(int32_t device) const { return Twips(double(Whole(device)) * tppX); }
+  Twips TwipsY(int32_t device) const { return Twips(double(Whole(device)) * tppY); }
+  int32_t Whole(int32_t device) const {
+    return device >= 0 ? (device + k - 1) / k : -(-device / k);
+  }
 };
 
 }  // namespace plat
