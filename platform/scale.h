@@ -17,6 +17,14 @@ struct Scale {
 
   static Scale Of(const ScreenInfo& s) { return {s.tppX, s.tppY, s.k()}; }
   static Scale Now() { return Of(backend().Screen()); }
+  // A window of this kind: a dialog at the desktop's UI scale, one device pixel a unit
+  // (its twips go straight to device pixels at that scale, unrounded to logical ones).
+  static Scale For(WindowKind kind) {
+    const ScreenInfo s = backend().Screen();
+    if (kind == WindowKind::kDialog && s.uiScale > 0 && s.uiScale != s.k())
+      return {s.tppX / s.uiScale, s.tppY / s.uiScale, 1};
+    return Of(s);
+  }
 
   int32_t LogicalX(double twips) const { return int32_t(std::lrint(twips / tppX)); }
   int32_t LogicalY(double twips) const { return int32_t(std::lrint(twips / tppY)); }
