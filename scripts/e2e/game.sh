@@ -209,14 +209,28 @@ ok "balloon strip ${sw}x$sh at $sx,$sy shows green text ($green pixels)"
 every_outline "countdown"
 # The ends meet the strip edge to edge, their tops a logical pixel above its top; drawn at
 # K, each block of K x K of an end shows one colour (a picture drawn smaller leaves blocks
-# that cut through its pixels, and a plain block of the back colour beside it).
-ends=$(shown | awk -v k="$k" '$6 == 18 * k && $5 <= 8 * k {print $3, $4, $5}')
-read -r lx ly lw < <(echo "$ends" | awk -v x="$sx" '$1 + $3 == x')
-read -r rx ry rw < <(echo "$ends" | awk -v x=$((sx + sw)) '$1 == x')
-[ -n "${lw:-}" ] && [ -n "${rw:-}" ] ||
-  fail "the balloon's ends do not meet its strip at x = $sx and $((sx + sw)): $ends"
-[ "$ly" -eq $((sy - k)) ] && [ "$ry" -eq "$ly" ] ||
-  fail "the balloon's ends stand at y = $ly and $ry, want $((sy - k)) (a logical pixel above the strip)"
+# that cut through its pixels, and a plain block of the back colour beside it). The
+# balloon is laid out afresh for each message of the countdown, so its windows are read
+# from one listing, with a screenshot taken while that listing held.
+why=''
+balloon_lined_up() {
+  local before after
+  before=$(shown)
+  shot balloon
+  after=$(shown)
+  [ "$before" = "$after" ] || { why="the balloon moved while it was looked at"; return 1; }
+  read -r sx sy sw sh < <(echo "$before" | awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}')
+  [ -n "${sh:-}" ] || { why="no balloon strip"; return 1; }
+  ends=$(echo "$before" | awk -v k="$k" '$6 == 18 * k && $5 <= 8 * k {print $3, $4, $5}')
+  lw='' rw=''
+  read -r lx ly lw < <(echo "$ends" | awk -v x="$sx" '$1 + $3 == x')
+  read -r rx ry rw < <(echo "$ends" | awk -v x=$((sx + sw)) '$1 == x')
+  [ -n "$lw" ] && [ -n "$rw" ] ||
+    { why="the balloon's ends do not meet its strip at x = $sx and $((sx + sw)): $ends"; return 1; }
+  [ "$ly" -eq $((sy - k)) ] && [ "$ry" -eq "$ly" ] ||
+    { why="the balloon's ends stand at y = $ly and $ry, want $((sy - k)) (a logical pixel above the strip)"; return 1; }
+}
+until_ok 5 balloon_lined_up || fail "$why"
 for end in "$lx $ly $lw" "$rx $ry $rw"; do
   read -r ex ey ew <<<"$end"
   mixed=$(convert "$keep/balloon.png" -crop "${ew}x$((18 * k))+$ex+$ey" +repage -depth 8 txt:- |
