@@ -35,6 +35,9 @@ struct ScreenInfo {
   int32_t captionPx = 19;             // the height of a window caption
   float tppX = 15.0f, tppY = 15.0f;   // twips per logical pixel
   int32_t scale = 1;                  // device pixels per logical pixel, across and down
+  // The desktop's own scale for ordinary UI (1.5 at 144 dpi), at which a dialog is laid
+  // out, since it is toolkit UI and not pixel art; 0: the scale k.
+  double uiScale = 0;
   int32_t k() const { return scale > 0 ? scale : 1; }
 };
 

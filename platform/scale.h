@@ -17,6 +17,14 @@ struct Scale {
 
   static Scale Of(const ScreenInfo& s) { return {s.tppX, s.tppY, s.k()}; }
   static Scale Now() { return Of(backend().Screen()); }
+  // A window of this kind: a dialog at the desktop's UI scale, one device pixel a unit
+  // (its twips go straight to device pixels at that scale, unrounded to logical ones).
+  static Scale For(WindowKind kind) {
+    const ScreenInfo s = backend().Screen();
+    if (kind == WindowKind::kDialog && s.uiScale > 0 && s.uiScale != s.k())
+      return {s.tppX / s.uiScale, s.tppY / s.uiScale, 1};
+    return Of(s);
+  }
 
   int32_t LogicalX(double twips) const { return int32_t(std::lrint(twips / tppX)); }
   int32_t LogicalY(double twips) const { return int32_t(std::lrint(twips / tppY)); }
@@ -35,9 +43,14 @@ struct Scale {
   int32_t Logical(int32_t device) const {
     return device >= 0 ? device / k : -((-device + k - 1) / k);
   }
-  // A length of device pixels (text) as twips.
-  Twips TwipsX(int32_t device) const { return Twips(double(device) * tppX / k); }
-  Twips TwipsY(int32_t device) const { return Twips(double(device) * tppY / k); }
+  // A length of device pixels (text) as twips, of whole logical pixels: rounded up, so
+  // that a window sized to it holds the text and windows placed beside it meet edge to
+  // edge (half a logical pixel would round away on one side and leave a gap).
+  Twips TwipsX(int32_t device) const { return Twips(double(Whole(device)) * tppX); }
+  Twips TwipsY(int32_t device) const { return Twips(double(Whole(device)) * tppY); }
+  int32_t Whole(int32_t device) const {
+    return device >= 0 ? (device + k - 1) / k : -(-device / k);
+  }
 };
 
 }  // namespace plat

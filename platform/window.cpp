@@ -54,6 +54,12 @@ Window::Window(const WindowDesign& design)
   if (design.centered) {
     left_ = (Screen.Width() - width_) / 2;
     top_ = (Screen.Height() - height_) / 2;
+    if (const Scale s = Scale::For(design.kind); s.tppX != Scale::Now().tppX) {
+      // At its own scale, centred on the device screen.
+      const ScreenInfo screen = backend().Screen();
+      left_ = Twips((screen.widthPx * s.tppX - width_) / 2);
+      top_ = Twips((screen.heightPx * s.tppY - height_) / 2);
+    }
   }
 }
 
@@ -65,7 +71,7 @@ Window::~Window() {
 }
 
 void Window::CreateNative() {
-  const Scale s = Scale::Now();
+  const Scale s = Scale::For(design_.kind);
   for (const LabelDesign& l : design_.labels)
     surface_.labels.push_back(s.Element(l.left, l.top, l.width, l.height));
   for (const ImageDesign& i : design_.images)
@@ -85,7 +91,7 @@ void Window::CreateNative() {
 }
 
 void Window::SyncGeometry() {
-  const PixelGeometry next = Scale::Now().Box(left_, top_, width_, height_);
+  const PixelGeometry next = Scale::For(design_.kind).Box(left_, top_, width_, height_);
   if (next == pixels_) return;
   pixels_ = next;
   native_->SetGeometry(pixels_);
@@ -148,7 +154,7 @@ bool Window::ApplyOutline(std::optional<std::vector<Rect>> outline) {
     outline_.reset();
     return true;
   }
-  const int32_t k = backend().Screen().k();
+  const int32_t k = Scale::For(design_.kind).k;
   std::vector<Rect> device = *outline;
   for (Rect& r : device) r = {r.left * k, r.top * k, r.right * k, r.bottom * k};
   if (!native_->SetOutline(&device)) return false;
@@ -163,7 +169,7 @@ void Window::Cls() {
 }
 
 void Window::Print(std::string_view utf8) {
-  const Scale s = Scale::Now();
+  const Scale s = Scale::For(design_.kind);
   surface_.texts.push_back({s.X(currentX_), s.Y(currentY_), std::string(utf8), foreColor_});
   native_->Changed(SurfaceChange::kTextAdded);
   currentX_ = 0;
@@ -171,12 +177,12 @@ void Window::Print(std::string_view utf8) {
 }
 
 Twips Window::TextWidth(std::string_view utf8) const {
-  return Scale::Now().TwipsX(native_->TextWidth(utf8));
+  return Scale::For(design_.kind).TwipsX(native_->TextWidth(utf8));
 }
 
 void Window::SetLine(int32_t index, Twips x1, Twips y1, Twips x2, Twips y2) {
   if (index < 0 || size_t(index) >= surface_.lines.size()) return;
-  const Scale s = Scale::Now();
+  const Scale s = Scale::For(design_.kind);
   LineState& l = surface_.lines[size_t(index)];
   const int32_t px1 = s.X(x1), py1 = s.Y(y1), px2 = s.X(x2), py2 = s.Y(y2);
   if (l.x1 == px1 && l.y1 == py1 && l.x2 == px2 && l.y2 == py2) return;
@@ -211,7 +217,7 @@ void Window::ButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) {
   if (!Counts(button) || !TakesInput()) return;
   const int32_t label = LabelAt(x, y);
   g_press = Press{this, label, button};
-  const Scale s = Scale::Now();
+  const Scale s = Scale::For(design_.kind);
   DeliverMouseDown(label, button, shift, s.Logical(x), s.Logical(y));  // may destroy this
 }
 
@@ -244,7 +250,7 @@ void Window::CloseBox() {
 
 void Window::DeliverMouseDown(int32_t label, int16_t button, int16_t shift, int32_t xPx,
                               int32_t yPx) {
-  const Scale s = Scale::Now();
+  const Scale s = Scale::For(design_.kind);
   const float x = float(xPx * s.tppX), y = float(yPx * s.tppY);
   MouseDownHandler h = label < 0 ? design_.mouseDown : design_.labels[size_t(label)].mouseDown;
   if (h) h(button, shift, x, y);

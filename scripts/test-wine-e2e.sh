@@ -7,10 +7,16 @@
 # panel is back, a click on the exit tile ends the program with status 0. Prints the size
 # of the .exe and the peak memory of its process.
 #
-#   scripts/test-wine-e2e.sh YOKEYOKE.EXE WINE WINESERVER    (DISPLAY and WINEPREFIX set)
+# K (default 1) is the scale the prefix's DPI asks for: every window is then K times its
+# logical size, the pixel counts K x K times, the panel's and the figure's shapes the
+# catalogue's (OUTLINE_CATALOGUE, the Windows build's tools/outline_catalogue) in blocks of
+# K x K, and the game must end in a crash.
+#
+#   scripts/test-wine-e2e.sh YOKEYOKE.EXE WINE WINESERVER [K OUTLINE_CATALOGUE]
+#       (DISPLAY and WINEPREFIX set)
 set -uo pipefail
 cd "$(dirname "$0")/.."
-exe=$1 wine=$2 wineserver=$3
+exe=$1 wine=$2 wineserver=$3 k=${4:-1} catalogue=${5:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wine-e2e.XXXXXX")
 game=''
@@ -35,6 +41,20 @@ done
 probe=$work/shape_probe
 c++ -std=c++20 -O1 -o "$probe" tools/shape_probe/shape_probe.cpp -lX11 -lXext ||
   fail "cannot build the shape probe (needs libx11-dev and libxext-dev)"
+window_probe=$work/window_probe
+if [ "$k" -ne 1 ]; then
+  [ -f "$catalogue" ] || fail "no outline catalogue at '$catalogue'"
+  c++ -std=c++20 -O1 -o "$window_probe" tools/window_probe/window_probe.cpp -lxcb -lxcb-shape ||
+    fail "cannot build the window probe (needs libxcb-shape0-dev)"
+fi
+# outline_scaled WINDOW W H WHAT: the window's shape in blocks of K x K is one of the
+# catalogue's outlines of a W x H window.
+outline_scaled() {
+  local rows
+  rows=$("$window_probe" outline "$1" "$k") || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
+  "$wine" "$catalogue" "$2" "$3" 2>/dev/null | tr -d '\r' | cut -d' ' -f3- | grep -qxF -- "$rows" ||
+    fail "$4's shape at scale $k is none of the catalogue's ${2}x$3 outlines: $rows"
+}
 
 # await SECONDS WxH: the first viewable window of that size, as "X Y PIXELS".
 await() {
@@ -60,16 +80,19 @@ read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h
 # The floor line: the work area's height, measured from the top of the screen.
 floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | awk -F', *' '{print $4}')
 [ -n "$floor" ] || fail "the desktop has no work area"
+floor=$(( (floor + k - 1) / k * k ))  # rounded down the screen to a whole logical pixel
+pw=$((80 * k)) ph=$((39 * k)) fs=$((32 * k))
 
 /usr/bin/time -f '%M' -o "$work/peak" "$wine" "$exe" >"$work/game.log" 2>&1 &
 game=$!
 
-panel=$(await 60 80x39) || fail "the start panel did not appear"
-read -r px py pixels <<<"$panel"
-echo "start panel at $px,$py, shaped to $pixels pixels (screen ${screen_w}x$screen_h, floor $floor)"
-[ "$px" -eq $(((screen_w - 80) / 2)) ] || fail "the start panel is not centred: x $px"
-[ "$((py + 39))" -eq "$floor" ] || fail "the start panel does not stand on the floor line: y $py"
-[ "$pixels" -eq 1179 ] || fail "the start panel's outline covers $pixels pixels, not 1179"
+panel=$(await 60 ${pw}x$ph) || fail "the start panel did not appear"
+read -r px py pixels id <<<"$panel"
+echo "start panel at $px,$py, ${pw}x$ph shaped to $pixels pixels (screen ${screen_w}x$screen_h, floor $floor, scale $k)"
+[ "$px" -eq $(((screen_w / k - 80) / 2 * k)) ] || fail "the start panel is not centred: x $px"
+[ "$((py + ph))" -eq "$floor" ] || fail "the start panel does not stand on the floor line: y $py"
+[ "$pixels" -eq $((1179 * k * k)) ] || fail "the start panel's outline covers $pixels pixels, not $((1179 * k * k))"
+[ "$k" -eq 1 ] || outline_scaled "$id" 80 39 "the start panel"
 
 # A second copy in the same session ends at once with status 0 and shows nothing; the
 # first stays on the title with its panel where it was, and plays on below.
@@ -80,22 +103,33 @@ took=$((($(date +%s%N) - t0) / 1000000))
 [ "$second" -eq 0 ] || fail "a second copy ended with status $second"
 [ "$took" -le 1000 ] || fail "a second copy took $took ms to end"
 kill -0 "$game" 2>/dev/null || fail "the first copy ended when a second one started"
-[ "$("$probe" 80x39 | wc -l)" -eq 1 ] || fail "$("$probe" 80x39 | wc -l) start panels after a second copy started"
-[ "$(await 1 80x39)" = "$panel" ] || fail "the first copy's start panel moved or went when a second copy started"
+[ "$("$probe" ${pw}x$ph | wc -l)" -eq 1 ] || fail "$("$probe" ${pw}x$ph | wc -l) start panels after a second copy started"
+[ "$(await 1 ${pw}x$ph)" = "$panel" ] || fail "the first copy's start panel moved or went when a second copy started"
 echo "a second copy ended after $took ms with status 0; the first plays on"
 
-xdotool mousemove $((px + 10)) $((py + 25)) click 1
-figure=$(await 20 32x32) || fail "no figure after a press on the left zone"
-read -r fx fy pixels <<<"$figure"
+xdotool mousemove $((px + 10 * k + k - 1)) $((py + 25 * k + k - 1)) click 1
+figure=$(await 20 ${fs}x$fs) || fail "no figure after a press on the left zone"
+read -r fx fy pixels id <<<"$figure"
 echo "figure at $fx,$fy, shaped to $pixels pixels"
-[ "$pixels" -eq 207 ] || fail "the figure's outline covers $pixels pixels, not 207"
+[ "$pixels" -eq $((207 * k * k)) ] || fail "the figure's outline covers $pixels pixels, not $((207 * k * k))"
+[ "$k" -eq 1 ] || outline_scaled "$id" 32 32 "the figure"
 
-await_gone 20 80x39 || fail "the start panel stayed during the game"
-panel=$(await 300 80x39) || fail "the start panel did not come back after the game"
-read -r px py pixels <<<"$panel"
-echo "start panel back at $px,$py"
+await_gone 20 ${pw}x$ph || fail "the start panel stayed during the game"
+# The game ends in a crash (its 3 x 3 particles) or at the goal; scaled, nobody dodges, so
+# it must be a crash.
+crash=0
+for _ in $(seq 3000); do
+  [ -n "$("$probe" $((3 * k))x$((3 * k)))" ] && crash=1
+  [ -n "$("$probe" ${pw}x$ph)" ] && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+panel=$(await 1 ${pw}x$ph) || fail "the start panel did not come back after the game"
+read -r px py pixels id <<<"$panel"
+[ "$k" -eq 1 ] || [ "$crash" -eq 1 ] || fail "the game ended with no explosion"
+echo "start panel back at $px,$py after $([ "$crash" -eq 1 ] && echo a crash || echo the goal)"
 
-xdotool mousemove $((px + 67)) $((py + 28)) click 1
+xdotool mousemove $((px + 67 * k)) $((py + 28 * k)) click 1
 for _ in $(seq 300); do
   kill -0 "$game" 2>/dev/null || break
   sleep 0.1

@@ -31,6 +31,19 @@ if [ "${1:-}" = --on-desktop ]; then
   echo "-- yokeyoke.exe end to end"
   bash scripts/test-wine-e2e.sh "$build/yokeyoke.exe" "$wine" "$wineserver" || failed=1
   bash scripts/test-wine-completion.sh "$build" "$wine" "$wineserver" || failed=1
+  # The manifest: per-monitor DPI awareness and the common controls of version 6.
+  for want in 'PerMonitorV2</dpiAwareness>' 'Microsoft.Windows.Common-Controls'; do
+    grep -aqF "$want" "$build/yokeyoke.exe" || { echo "test-wine: no '$want' in the .exe's manifest" >&2; failed=1; }
+  done
+  # The prefix's DPI scaled: each logical pixel k x k.
+  for dpi_k in "144 2" "192 2"; do
+    read -r dpi k <<<"$dpi_k"
+    echo "-- yokeyoke.exe end to end at $dpi dpi"
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$wineserver" -w
+    bash scripts/test-wine-e2e.sh "$build/yokeyoke.exe" "$wine" "$wineserver" "$k" \
+      "$build/tools/outline_catalogue/outline_catalogue.exe" || failed=1
+  done
   "$wineserver" -k 2>/dev/null
   exit "$failed"
 fi

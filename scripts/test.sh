@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the core on the headless backend, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the Qt backend and the real game
-# on Xvfb with icewm, and the Windows build under wine.
+# on Xvfb with icewm (at 96 dpi, and scaled: scripts/e2e-scaled.sh), and the Windows build
+# under wine.
 #
 # Every stage runs, and one that cannot run fails and says what is missing. A stage is
 # left out only on purpose: TARO_SKIP="desktop windows" (any of core, sanitizers, desktop,
@@ -62,6 +63,8 @@ desktop() {
     echo "-- $t"
     bash scripts/with-desktop.sh bash "$t" build/test || status=1
   done
+  echo "-- scripts/e2e-scaled.sh (the game on scaled desktops)"
+  bash scripts/e2e-scaled.sh build/test || status=1
   # Each test starts its own desktop (the test's command goes through with-desktop.sh).
   ctest --test-dir build/test --output-on-failure --no-tests=error -L desktop || status=1
   return "$status"

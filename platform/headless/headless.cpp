@@ -115,7 +115,8 @@ void HeadlessBackend::Configure(const ScreenConfig& config) {
              .captionPx = config_.captionPx * k,
              .tppX = config_.tppX,
              .tppY = config_.tppY,
-             .scale = k};
+             .scale = k,
+             .uiScale = config_.uiScale};
 }
 
 // ---- Clock and pumping.

@@ -31,6 +31,7 @@ struct ScreenConfig {
   // The work area's bottom edge in device pixels, for a taskbar whose top is not a whole
   // number of logical pixels; -1: the logical edge times the scale.
   int32_t workAreaBottomDevicePx = -1;
+  double uiScale = 0;  // the desktop's scale for dialogs; 0: the scale
 };
 
 // Thrown by EndProcess, so a test can see the program end without the process ending.

@@ -16,7 +16,8 @@ LabelWidget::LabelWidget(WindowWidget& window, const LabelDesign& design, const 
   setWordWrap(true);
   if (design.text) {
     setText(QString::fromUtf8(design.text));
-    setFont(resources.FontOf(design.font ? design.font : window.Design().font));
+    setFont(resources.FontOf(design.font ? design.font : window.Design().font,
+                             window.Design().kind == WindowKind::kDialog));
   }
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(design.foreColor));

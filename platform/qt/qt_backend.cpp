@@ -64,7 +64,8 @@ void QtBackend::ReadScreen() {
              .captionPx = titleBar > 0 ? titleBar : int(std::lrint(19 * dpi / 96)),
              .tppX = 15.0f,
              .tppY = 15.0f,
-             .scale = k};
+             .scale = k,
+             .uiScale = desktop};
 }
 
 uint32_t QtBackend::TickCount() {

@@ -75,11 +75,11 @@ QIcon Resources::IconOf(const Picture& picture) {
   return QIcon(QPixmap::fromImage(ImageOf(picture)));
 }
 
-QFont Resources::FontOf(const Font* font) const {
+QFont Resources::FontOf(const Font* font, bool ui) const {
   const Font& f = font ? *font : kDefaultFont;
   QFont q(ResolveFamily(QString::fromUtf8(f.face)));
   // The toolkit sets sizes at its logical DPI.
-  const double ratio = 96.0 * k_ / fontDpi_;
+  const double ratio = 96.0 * (ui && desktop_ > 0 ? desktop_ : k_) / fontDpi_;
   q.setPointSizeF(std::abs(ratio - 1) > 1e-3 ? f.points * ratio : f.points);
   q.setBold(f.bold);
   return q;

@@ -32,8 +32,9 @@ class Resources {
 
   // The font a design asks for, or the windows' default when it names none. A face that
   // is not installed is replaced by an installed one of the same kind. Its size is at the
-  // device resolution, 96 k dpi, so text is drawn sharp at k times its logical size.
-  QFont FontOf(const Font* font) const;
+  // device resolution, 96 k dpi, so text is drawn sharp at k times its logical size; for a
+  // dialog (`ui`), at the desktop's own scale, as the dialog is laid out.
+  QFont FontOf(const Font* font, bool ui = false) const;
 
  private:
   std::unordered_map<const Picture*, QImage> images_;

@@ -60,7 +60,7 @@ WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, I
       surface_(&surface),
       sink_(&sink),
       resources_(resources),
-      font_(resources.FontOf(design.font)) {
+      font_(resources.FontOf(design.font, design.kind == WindowKind::kDialog)) {
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills every pixel
   setAttribute(Qt::WA_NoSystemBackground);

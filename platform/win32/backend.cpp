@@ -8,13 +8,8 @@ namespace plat::win32 {
 Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   BackendState& s = *state_;
   s.instance = GetModuleHandleW(nullptr);
-  HDC screen = GetDC(nullptr);
-  s.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-  s.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  if (s.dpiX <= 0) s.dpiX = 96;
-  if (s.dpiY <= 0) s.dpiY = 96;
-  s.gdi.SetDpiY(96 * s.Scale());  // the game's text at the device resolution, k times 96 dpi
+  const int32_t dpi = MonitorDpi(nullptr);
+  s.SetDpi(dpi, dpi);  // the game's text at the device resolution, k times 96 dpi
   s.pictureDc = CreateCompatibleDC(nullptr);
 
   WNDCLASSEXW wc{};

@@ -80,12 +80,61 @@ std::wstring InstalledFace(std::string_view utf8) {
 
 }  // namespace
 
+int32_t MonitorDpi(HWND hwnd) {
+  // Windows 10 (1607) and 8.1 have these; older systems and wine may not.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  if (hwnd) {
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+      auto forWindow = reinterpret_cast<DpiForWindow>(
+          reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+      if (forWindow)
+        if (const UINT dpi = forWindow(hwnd)) return int32_t(dpi);
+    }
+  }
+  static HMODULE shcore = LoadLibraryW(L"shcore.dll");
+  if (shcore) {
+    auto forMonitor = reinterpret_cast<DpiForMonitor>(
+        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    HMONITOR monitor = hwnd ? MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY)
+                            : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    UINT x = 0, y = 0;
+    if (forMonitor && monitor && SUCCEEDED(forMonitor(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) &&
+        y > 0)
+      return int32_t(y);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 GdiCache::~GdiCache() {
+  Retire();
   for (auto& [p, bmp] : bitmaps_) DeleteObject(bmp);
-  for (auto& [c, cur] : cursors_) DestroyCursor(cur);
   for (auto& [p, icon] : icons_) DestroyIcon(icon);
-  for (auto& [f, font] : fonts_) DeleteObject(font);
+  for (HFONT font : retiredFonts_) DeleteObject(font);
+  for (HCURSOR cur : retiredCursors_) DestroyCursor(cur);
   if (defaultFont_) DeleteObject(defaultFont_);
+}
+
+void GdiCache::Retire() {
+  for (auto* cache : {&fonts_, &uiFonts_}) {
+    for (auto& [f, font] : *cache)
+      if (font != defaultFont_) retiredFonts_.push_back(font);
+    cache->clear();
+  }
+  for (auto& [c, cur] : cursors_)
+    if (cur) retiredCursors_.push_back(cur);
+  cursors_.clear();
+}
+
+void GdiCache::SetScale(int32_t k, int32_t monitorDpi) {
+  if (k == k_ && monitorDpi == uiDpi_) return;
+  Retire();
+  k_ = k;
+  dpiY_ = 96 * k;
+  uiDpi_ = monitorDpi;
 }
 
 HBITMAP GdiCache::Bitmap(const Picture& picture) {
@@ -104,12 +153,24 @@ HBITMAP GdiCache::Bitmap(const Picture& picture) {
   return bmp;
 }
 
+// At k times its size, each pixel a k x k block, as the sprites are drawn.
 HCURSOR GdiCache::CursorOf(const Cursor& cursor) {
   if (auto it = cursors_.find(&cursor); it != cursors_.end()) return it->second;
   HCURSOR cur = nullptr;
-  if (cursor.width > 0 && cursor.height > 0 && cursor.pixels)
-    cur = MakeIcon(false, cursor.width, cursor.height, cursor.pixels, cursor.transparent,
-                   cursor.hotX, cursor.hotY);
+  if (cursor.width > 0 && cursor.height > 0 && cursor.pixels) {
+    const int32_t k = k_, w = cursor.width * k, h = cursor.height * k;
+    std::vector<Color> pixels(size_t(w) * size_t(h));
+    std::vector<uint8_t> clear(cursor.transparent ? pixels.size() : 0);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const size_t from = size_t(y / k) * size_t(cursor.width) + size_t(x / k);
+        const size_t to = size_t(y) * size_t(w) + size_t(x);
+        pixels[to] = cursor.pixels[from];
+        if (cursor.transparent) clear[to] = cursor.transparent[from];
+      }
+    cur = MakeIcon(false, w, h, pixels.data(), cursor.transparent ? clear.data() : nullptr,
+                   cursor.hotX * k, cursor.hotY * k);
+  }
   cursors_.emplace(&cursor, cur);
   return cur;
 }
@@ -123,23 +184,27 @@ HICON GdiCache::IconOf(const Picture& picture) {
   return icon;
 }
 
-HFONT GdiCache::FontOf(const Font* font) {
+HFONT GdiCache::FontOf(const Font* font) { return MakeFont(font, dpiY_, fonts_); }
+HFONT GdiCache::UiFontOf(const Font* font) { return MakeFont(font, uiDpi_, uiFonts_); }
+
+HFONT GdiCache::MakeFont(const Font* font, int32_t dpi,
+                         std::unordered_map<const Font*, HFONT>& cache) {
   if (!font) font = &kDefaultFont;
-  if (auto it = fonts_.find(font); it != fonts_.end()) return it->second;
+  if (auto it = cache.find(font); it != cache.end()) return it->second;
   // The point size at the screen's logical resolution; negative asks for the character
   // height rather than the cell height, as point sizes mean. Sharp, not smoothed: the
   // text sits on tiny sprites in one pure colour.
-  const int32_t height = -int32_t(std::lround(double(font->points) * dpiY_ / 72.0));
+  const int32_t height = -int32_t(std::lround(double(font->points) * dpi / 72.0));
   const std::wstring face = InstalledFace(font->face ? font->face : "");
   HFONT f = CreateFontW(height, 0, 0, 0, font->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                         DWORD(font->charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  if (!f && font != &kDefaultFont) return FontOf(nullptr);
+  if (!f && font != &kDefaultFont) return MakeFont(nullptr, dpi, cache);
   if (!f) {  // the stock font as the last resort
     if (!defaultFont_) defaultFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     return defaultFont_;
   }
-  fonts_.emplace(font, f);
+  cache.emplace(font, f);
   return f;
 }
 

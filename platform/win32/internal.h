@@ -33,17 +33,29 @@ class GdiCache {
   HBITMAP Bitmap(const Picture& picture);  // a top-down 32-bit DIB section
   HCURSOR CursorOf(const Cursor& cursor);
   HICON IconOf(const Picture& picture);
-  HFONT FontOf(const Font* font);               // null: the system's message font
-  void SetDpiY(int32_t dpiY) { dpiY_ = dpiY; }  // before the first font is made
+  HFONT FontOf(const Font* font);    // the game's text, at k times 96 dpi; null: the default
+  HFONT UiFontOf(const Font* font);  // a dialog's, at the monitor's own DPI
+  // The scale k and the monitor's DPI. A change makes the fonts and cursors afresh at the
+  // new scale; those made before stay alive (a window may hold one) until the cache goes.
+  void SetScale(int32_t k, int32_t monitorDpi);
 
  private:
-  int32_t dpiY_ = 96;
+  HFONT MakeFont(const Font* font, int32_t dpi, std::unordered_map<const Font*, HFONT>& cache);
+  void Retire();
+
+  int32_t k_ = 1, dpiY_ = 96, uiDpi_ = 96;
   std::unordered_map<const Picture*, HBITMAP> bitmaps_;
   std::unordered_map<const Cursor*, HCURSOR> cursors_;
   std::unordered_map<const Picture*, HICON> icons_;
-  std::unordered_map<const Font*, HFONT> fonts_;
+  std::unordered_map<const Font*, HFONT> fonts_, uiFonts_;
+  std::vector<HFONT> retiredFonts_;
+  std::vector<HCURSOR> retiredCursors_;
   HFONT defaultFont_ = nullptr;
 };
+
+// The DPI of the monitor that holds `hwnd` (null: the primary monitor), through the
+// per-monitor calls where the system has them, else the screen's logical DPI.
+int32_t MonitorDpi(HWND hwnd);
 
 // A modal dialog's loop: the program's windows it disabled, to be enabled again.
 struct ModalState {
@@ -59,6 +71,11 @@ struct BackendState {
   HDC pictureDc = nullptr;     // scratch memory DC to blit pictures from
   int32_t dpiX = 96, dpiY = 96;  // of the monitor, followed through WM_DPICHANGED
   GdiCache gdi;
+  void SetDpi(int32_t x, int32_t y) {
+    dpiX = x > 0 ? x : 96;
+    dpiY = y > 0 ? y : 96;
+    gdi.SetScale(Scale(), dpiY);
+  }
   // k: the monitor's scale to the nearest whole number, at least 1.
   int32_t Scale() const { return dpiY >= 144 ? (dpiY + 48) / 96 : 1; }
 };

@@ -20,6 +20,7 @@ ScreenInfo Win32Backend::Screen() {
   s.tppX = 15.0f;
   s.tppY = 15.0f;
   s.scale = state_->Scale();
+  s.uiScale = state_->dpiY / 96.0;  // the dialog at the monitor's own scale
   return s;
 }
 

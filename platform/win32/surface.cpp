@@ -44,7 +44,9 @@ void Win32Window::DrawLabels() {
     if (!label.transparent) Fill(dc_, r, AsColorRef(surface_.backColor));
     if (!label.text || !*label.text) continue;  // a bare zone paints nothing
     const std::wstring text = Widen(label.text);
-    HGDIOBJ oldFont = SelectObject(dc_, backend_.gdi.FontOf(label.font ? label.font : design_.font));
+    const Font* font = label.font ? label.font : design_.font;
+    HGDIOBJ oldFont =
+        SelectObject(dc_, IsDialog() ? backend_.gdi.UiFontOf(font) : backend_.gdi.FontOf(font));
     SetTextColor(dc_, AsColorRef(label.foreColor));
     DrawTextW(dc_, text.c_str(), int(text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc_, oldFont);

@@ -79,8 +79,7 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DPICHANGED:
       // On a monitor of another scale: the next placement takes the new k. The suggested
       // rectangle is not taken, since the front end places every window.
-      backend_.dpiX = LOWORD(wp);
-      backend_.dpiY = HIWORD(wp);
+      backend_.SetDpi(LOWORD(wp), HIWORD(wp));
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;

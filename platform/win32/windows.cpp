@@ -44,7 +44,8 @@ Win32Window::Win32Window(BackendState& backend, const WindowDesign& design, cons
       design_(design),
       surface_(surface),
       sink_(sink),
-      font_(backend.gdi.FontOf(design.font)) {
+      font_(design.kind == WindowKind::kDialog ? backend.gdi.UiFontOf(design.font)
+                                               : backend.gdi.FontOf(design.font)) {
   // A line keeps its colour and width; only its ends move.
   for (const LineState& l : surface.lines) {
     const COLORREF color = l.systemColor ? GetSysColor(COLOR_WINDOWTEXT) : AsColorRef(l.color);

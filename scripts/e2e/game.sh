@@ -4,16 +4,22 @@
 # game, the menu with the version dialog, and the exit tile. Input goes in through xdotool;
 # places and outlines come from tools/window_probe, pixels from screenshots of the root.
 #
-#   scripts/with-desktop.sh bash scripts/e2e/game.sh BUILD_DIR
+#   scripts/with-desktop.sh bash scripts/e2e/game.sh BUILD_DIR [K]
 #
+# K (default 1) is the scale the desktop is set up for, in device pixels per logical pixel:
+# every sprite's window is then K times its logical size and its shape the catalogue's
+# (tools/outline_catalogue) in blocks of K x K, every pixel of the start panel's left zone
+# takes a press exactly where its outline shows, and the balloon's ends are drawn at K.
 # One line per check. On the first failure it says what went wrong, keeps a screenshot in
 # a temporary folder named in the message, and exits non-zero.
 set -u
 
-build=${1:?usage: game.sh BUILD_DIR}
+build=${1:?usage: game.sh BUILD_DIR [K]}
+k=${2:-1}
 game=$build/yokeyoke
 probe=$build/tools/window_probe/window_probe
-for f in "$game" "$probe"; do
+catalogue=$build/tools/outline_catalogue/outline_catalogue
+for f in "$game" "$probe" "$catalogue"; do
   [ -x "$f" ] || { echo "game.sh: $f is not built" >&2; exit 2; }
 done
 for tool in xdotool import convert compare xsetroot; do
@@ -79,35 +85,74 @@ shape_rows_above() {
     if (bottom > top) n += $3 * (bottom - top) } END { print n + 0 }'
 }
 
+# outline_scaled WINDOW W H WHAT: the window is W x H logical pixels, K times that on the
+# screen, and its shape in blocks of K x K is one of the catalogue's outlines.
+outline_scaled() {
+  local rows
+  rows=$("$probe" outline "$1" "$k") || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
+  "$catalogue" "$2" "$3" | cut -d' ' -f3- | grep -qxF -- "$rows" ||
+    fail "$4's shape at scale $k is none of the catalogue's ${2}x$3 outlines: $rows"
+}
+# every_outline WHEN: each shown sprite of the game (its dialog aside) is a whole number of
+# logical pixels, and the shape of each shaped one is the catalogue's, scaled.
+every_outline() {
+  local id x y w h pixels rects n=0
+  while read -r id _ x y w h pixels rects _; do
+    [ $((w % k)) -eq 0 ] && [ $((h % k)) -eq 0 ] ||
+      fail "$1: window $id is ${w}x$h, not a whole number of logical pixels at scale $k"
+    if [ "$pixels" -ne $((w * h)) ] || [ "$rects" -ne 1 ]; then
+      outline_scaled "$id" $((w / k)) $((h / k)) "$1: window $id"
+      n=$((n + 1))
+    fi
+  done < <(shown | grep -v ' バージョン情報$')
+  ok "$1: every sprite a whole number of logical pixels, $n shapes the catalogue's at scale $k"
+}
+
 xsetroot -solid "$root_colour"
 read -r screen_w screen_h area_x area_y area_w area_h < <("$probe" screen)
-floor=$((area_y + area_h))
+# The floor line: the work area's edge, rounded down the screen to a whole logical pixel
+# (a sprite's bottom goes under the taskbar rather than float above it).
+edge=$((area_y + area_h))
+floor=$(( (edge + k - 1) / k * k ))
 [ "$floor" -lt "$screen_h" ] || fail "the desktop has no taskbar at the bottom (work area $area_w x $area_h)"
-ok "desktop ${screen_w}x$screen_h, work area ends at y = $floor"
+ok "desktop ${screen_w}x$screen_h, floor line at y = $floor (work area to $edge)"
 
 "$game" >"$keep/game.log" 2>&1 &
 pid=$!
 
 # The start panel.
-until_ok 15 has_sized 80 39 || fail "no 80x39 start panel appeared"
-read -r panel px py ppixels < <(sized 80 39)
-want_x=$(( (screen_w - 80) / 2 ))
-[ "$px" -eq "$want_x" ] && [ $((py + 39)) -eq "$floor" ] ||
-  fail "start panel at $px,$py; want $want_x,$((floor - 39)) (centred, bottom on the floor line)"
-[ "$ppixels" -eq 1179 ] || fail "start panel's outline covers $ppixels pixels, want 1179"
-ok "start panel $panel at $px,$py, bottom on the floor line, outline of $ppixels pixels"
+pw=$((80 * k)) ph=$((39 * k))
+until_ok 15 has_sized $pw $ph || fail "no ${pw}x$ph start panel appeared"
+read -r panel px py ppixels < <(sized $pw $ph)
+# The panel's logical place is centred on the logical screen; the floor line is the work
+# area's edge rounded down the screen to a whole logical pixel.
+want_x=$(( (screen_w / k - 80) / 2 * k ))
+[ "$px" -eq "$want_x" ] && [ $((py + ph)) -eq "$floor" ] ||
+  fail "start panel at $px,$py; want $want_x,$((floor - ph)) (centred, bottom on the floor line)"
+[ "$ppixels" -eq $((1179 * k * k)) ] ||
+  fail "start panel's outline covers $ppixels pixels, want $((1179 * k * k))"
+outline_scaled "$panel" 80 39 "the start panel"
+ok "start panel $panel at $px,$py, bottom on the floor line, outline of $ppixels pixels, the catalogue's"
 
-panel_painted() { shot title; [ "$(count_pixels title "$px" "$py" 80 39 'g > 200 && r < 100 && b < 100')" -gt 50 ]; }
+# Every pixel of the left zone (the window's left 51 logical columns) takes a press where
+# the outline shows and lets it through where it does not, as the X server answers.
+read -r in_hit in_miss out_hit _ < <("$probe" hits "$panel" 0 0 $((51 * k)) "$ph")
+[ "$in_miss" -eq 0 ] && [ "$out_hit" -eq 0 ] && [ "$in_hit" -gt 0 ] ||
+  fail "left zone: $in_miss pixels of the outline fall through, $out_hit outside it are taken ($in_hit taken)"
+ok "left zone: each of its $in_hit shown pixels takes a press, no other one does"
+
+panel_painted() { shot title; [ "$(count_pixels title "$px" "$py" "$pw" "$ph" 'g > 200 && r < 100 && b < 100')" -gt $((50 * k * k)) ]; }
 until_ok 5 panel_painted || fail "the start panel shows no green letters"
-convert "$keep/title.png" -crop "${screen_w}x$((screen_h - floor))+0+$floor" +repage "$keep/taskbar.png"
+convert "$keep/title.png" -crop "${screen_w}x$((screen_h - edge))+0+$edge" +repage "$keep/taskbar.png"
 ok "start panel shows its green letter tiles"
 
 # The rise: the probe runs the game in slices and stops it while the figure's window
 # straddles the floor line, 8 to 16 rows of it above.
-"$probe" catch "$pid" 32x32 $((floor - 16)) $((floor - 8)) 30000 >"$keep/catch.txt" 2>"$keep/catch.err" &
+"$probe" catch "$pid" $((32 * k))x$((32 * k)) $((floor - 16 * k)) $((floor - 8 * k)) 30000 >"$keep/catch.txt" 2>"$keep/catch.err" &
 catcher=$!
 until_ok 10 grep -q watching "$keep/catch.err" || fail "the probe did not start watching"
-xdotool mousemove $((px + 9)) $((py + 28)) click 1
+# The last device pixel of logical pixel (9, 28): a press maps back to its logical pixel.
+xdotool mousemove $((px + 9 * k + k - 1)) $((py + 28 * k + k - 1)) click 1
 wait "$catcher"
 status=$?
 catcher=''
@@ -120,37 +165,38 @@ before=$(shown)
 shot rise
 after=$(shown)
 [ "$before" = "$after" ] || fail "the game's windows moved while it was stopped"
-read -r figure fx fy _ < <(sized 32 32)
-read -r button bx by _ < <(sized 18 18) || fail "no push-button during the rise"
-above=$((floor - fy))
-[ "$fx" -eq 400 ] || fail "rising figure at x = $fx, want 400"
-[ "$bx" -eq 432 ] && [ "$by" -eq "$fy" ] || fail "rising button at $bx,$by, want 432,$fy"
+fs=$((32 * k)) bs=$((18 * k))
+read -r figure fx fy _ < <(sized $fs $fs)
+read -r button bx by _ < <(sized $bs $bs) || fail "no push-button during the rise"
+above=$((edge - fy))  # the rows the taskbar leaves to be seen
+[ "$fx" -eq $((400 * k)) ] || fail "rising figure at x = $fx, want $((400 * k))"
+[ "$bx" -eq $((432 * k)) ] && [ "$by" -eq "$fy" ] || fail "rising button at $bx,$by, want $((432 * k)),$fy"
 ok "rise: figure at $fx,$fy and button at $bx,$by, $above rows above the floor line"
-convert "$keep/rise.png" -crop "${screen_w}x$((screen_h - floor))+0+$floor" +repage "$keep/rise-taskbar.png"
+convert "$keep/rise.png" -crop "${screen_w}x$((screen_h - edge))+0+$edge" +repage "$keep/rise-taskbar.png"
 differ=$(compare -metric AE "$keep/taskbar.png" "$keep/rise-taskbar.png" null: 2>&1)
 [ "$differ" = 0 ] || fail "the taskbar's rows changed in $differ pixels during the rise (rise.png)"
 ok "rise: the taskbar's rows show nothing of the figure or the button"
 want=$(shape_rows_above "$figure" "$above")
-got=$(count_pixels rise "$fx" "$fy" 32 "$above" 'r == 0 && g == 0 && b == 0')
+got=$(count_pixels rise "$fx" "$fy" "$fs" "$above" 'r == 0 && g == 0 && b == 0')
 [ "$got" -eq "$want" ] || fail "rising figure shows $got black pixels above the floor, want $want (rise.png)"
 want=$(shape_rows_above "$button" "$above")
-got=$(count_pixels rise "$bx" "$by" 18 "$above" 'sprintf("#%02X%02X%02X", r, g, b) != "'$root_colour'"')
+got=$(count_pixels rise "$bx" "$by" "$bs" "$above" 'sprintf("#%02X%02X%02X", r, g, b) != "'$root_colour'"')
 [ "$got" -eq "$want" ] || fail "rising button shows $got pixels above the floor, want $want (rise.png)"
 ok "rise: above the floor line the figure and the button show their whole outlines"
 kill -CONT "$pid"
 
 standing() {
-  read -r figure fx fy fpixels < <(sized 32 32) && [ "$fx" -eq 400 ] && [ "$fy" -eq $((floor - 32)) ]
+  read -r figure fx fy fpixels < <(sized $fs $fs) && [ "$fx" -eq $((400 * k)) ] && [ "$fy" -eq $((floor - fs)) ]
 }
-until_ok 10 standing || fail "the figure did not come to stand on the floor line at 400"
-[ "$fpixels" -eq 207 ] || fail "standing figure's outline covers $fpixels pixels, want 207"
-read -r button bx by bpixels < <(sized 18 18)
-[ "$bx" -eq 432 ] && [ "$by" -eq $((floor - 17)) ] ||
-  fail "button at $bx,$by after the rise, want 432,$((floor - 17))"
+until_ok 10 standing || fail "the figure did not come to stand on the floor line at $((400 * k))"
+[ "$fpixels" -eq $((207 * k * k)) ] || fail "standing figure's outline covers $fpixels pixels, want $((207 * k * k))"
+read -r button bx by bpixels < <(sized $bs $bs)
+[ "$bx" -eq $((432 * k)) ] && [ "$by" -eq $((floor - 17 * k)) ] ||
+  fail "button at $bx,$by after the rise, want $((432 * k)),$((floor - 17 * k))"
 ok "figure $figure stands on the floor line at $fx,$fy, outline of $fpixels pixels; button at $bx,$by"
 
 # The countdown: the balloon's strip is its one window lower than the 18-pixel ends.
-strip() { shown | awk '$6 < 18 && $5 > 8 {print $3, $4, $5, $6; exit}' | grep .; }
+strip() { shown | awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}' | grep .; }
 until_ok 10 strip >/dev/null || fail "no speech balloon after the rise"
 read -r sx sy sw sh < <(strip)
 green_text() {
@@ -160,29 +206,63 @@ green_text() {
 }
 until_ok 5 green_text || fail "the balloon's strip at $sx,$sy (${sw}x$sh) shows no green text"
 ok "balloon strip ${sw}x$sh at $sx,$sy shows green text ($green pixels)"
+every_outline "countdown"
+# The ends meet the strip edge to edge, their tops a logical pixel above its top; drawn at
+# K, each block of K x K of an end shows one colour (a picture drawn smaller leaves blocks
+# that cut through its pixels, and a plain block of the back colour beside it). The
+# balloon is laid out afresh for each message of the countdown, so its windows are read
+# from one listing, with a screenshot taken while that listing held.
+why=''
+balloon_lined_up() {
+  local before after
+  before=$(shown)
+  shot balloon
+  after=$(shown)
+  [ "$before" = "$after" ] || { why="the balloon moved while it was looked at"; return 1; }
+  read -r sx sy sw sh < <(echo "$before" | awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}')
+  [ -n "${sh:-}" ] || { why="no balloon strip"; return 1; }
+  ends=$(echo "$before" | awk -v k="$k" '$6 == 18 * k && $5 <= 8 * k {print $3, $4, $5}')
+  lw='' rw=''
+  read -r lx ly lw < <(echo "$ends" | awk -v x="$sx" '$1 + $3 == x')
+  read -r rx ry rw < <(echo "$ends" | awk -v x=$((sx + sw)) '$1 == x')
+  [ -n "$lw" ] && [ -n "$rw" ] ||
+    { why="the balloon's ends do not meet its strip at x = $sx and $((sx + sw)): $ends"; return 1; }
+  [ "$ly" -eq $((sy - k)) ] && [ "$ry" -eq "$ly" ] ||
+    { why="the balloon's ends stand at y = $ly and $ry, want $((sy - k)) (a logical pixel above the strip)"; return 1; }
+}
+until_ok 5 balloon_lined_up || fail "$why"
+for end in "$lx $ly $lw" "$rx $ry $rw"; do
+  read -r ex ey ew <<<"$end"
+  mixed=$(convert "$keep/balloon.png" -crop "${ew}x$((18 * k))+$ex+$ey" +repage -depth 8 txt:- |
+    awk -F'[:,() ]+' -v k="$k" 'NR > 1 { b = int($1 / k) "," int($2 / k)
+      if (!(b in c)) c[b] = $4; else if (c[b] != $4) bad[b] = 1 } END { print length(bad) }')
+  [ "$mixed" -eq 0 ] || fail "the balloon's end at $ex,$ey has $mixed blocks of ${k}x$k that are not one colour (balloon.png)"
+done
+ok "balloon: ends of ${lw} and ${rw} pixels meet the strip edge to edge, drawn in blocks of ${k}x$k"
 
 # A dodge, once the countdown is over (a press during it is lost by design).
 until_ok 15 eval '! strip >/dev/null' || fail "the balloon did not go away after the countdown"
 standing_rects=$("$probe" rects "$figure")
-xdotool mousemove $((bx + 9)) $((by + 8)) click 1
+xdotool mousemove $((bx + 9 * k)) $((by + 8 * k)) click 1
 bent() { [ "$("$probe" rects "$figure")" != "$standing_rects" ]; }
 until_ok 5 bent || fail "a press on the button did not change the figure's outline"
 ok "dodge: a press on the button bends the figure ($("$probe" rects "$figure" | wc -l) rectangles)"
+every_outline "dodge"
 
 # The end: a bomb or the goal; the walk to the goal takes a little over two minutes.
 t0=$(now_ms)
 ending="the goal"
 panel_back() { shown | awk -v id="$panel" -v x="$px" -v y="$py" '$1 == id && $3 == x && $4 == y' | grep -q .; }
 game_over() {
-  has_sized 3 3 && ending="a bomb hit"  # the explosion's particles
+  has_sized $((3 * k)) $((3 * k)) && ending="a bomb hit"  # the explosion's particles
   panel_back
 }
 until_ok 240 game_over || fail "the start panel did not return after the game"
-until_ok 5 lacks_sized 32 32 || fail "the figure is still shown after the game"
+until_ok 5 lacks_sized $fs $fs || fail "the figure is still shown after the game"
 ok "game over by $ending after $(( ($(now_ms) - t0) / 1000 )) s; start panel back at $px,$py"
 
 # The menu and the version dialog.
-xdotool mousemove $((px + 9)) $((py + 28)) click 3
+xdotool mousemove $((px + 9 * k)) $((py + 28 * k)) click 3
 menu_open() { "$probe" grabbed >/dev/null && shown | awk -v id="$panel" '$1 != id' | grep -q .; }
 until_ok 5 menu_open || fail "a right press on the start panel opened no menu"
 ok "menu: a right press on the start panel opens it"
@@ -199,7 +279,7 @@ ok "dialog: Enter closes it"
 
 # The exit tile.
 until_ok 5 panel_back || fail "the start panel is gone after the dialog"
-xdotool mousemove $((px + 67)) $((py + 28)) click 1
+xdotool mousemove $((px + 67 * k)) $((py + 28 * k)) click 1
 t0=$(now_ms)
 until ended; do
   [ $(( $(now_ms) - t0 )) -gt 1000 ] && fail "the game still runs a second after a click on the exit tile"

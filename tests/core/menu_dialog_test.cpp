@@ -112,6 +112,42 @@ TEST_F(MenuTest, DialogStandsCentredOnTheScreen) {
   EXPECT_EQ(seen, (plat::PixelGeometry{380, 346, 263, 75}));
 }
 
+// The dialog is toolkit UI, not pixel art: on a scaled desktop it is laid out at the
+// desktop's own scale, which may be fractional, and centred on the device screen; with no
+// such scale it goes by k as the sprites do.
+TEST_F(MenuTest, ScaledDialogTakesTheDesktopsUiScale) {
+  const struct {
+    int32_t k;
+    double ui;
+    plat::PixelGeometry want;
+  } cases[] = {
+      {1, 0, {380, 346, 263, 75}},
+      {2, 0, {760, 692, 526, 150}},
+      {2, 2.0, {760, 692, 526, 150}},
+      // 3945 x 1125 twips at 10 a device pixel on 2048 x 1536: 394.5 and 112.5 to even.
+      {2, 1.5, {827, 712, 394, 112}},
+      {3, 2.5, {1207, 1058, 658, 188}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("k = " + std::to_string(c.k) + ", UI scale " + std::to_string(c.ui));
+    plat::headless::ScreenConfig config;
+    config.scale = c.k;
+    config.uiScale = c.ui;
+    hb.Configure(config);
+    plat::PixelGeometry seen{};
+    int32_t labelRight = 0;
+    hb.onModal = [&] {
+      seen = Px(*frm_Version);
+      labelRight = hb.State(*frm_Version)->surface->labels[0].right;
+    };
+    hb.QueueDialogAction(DialogAction::kEnter);
+    Choose(kVersionItem);
+    EXPECT_EQ(seen, c.want);
+    EXPECT_GT(labelRight, 0);
+    EXPECT_LE(labelRight, c.want.width) << "an element reaches past the dialog";
+  }
+}
+
 // The menu a right press on the panel opens, as the window system is handed it.
 TEST_F(MenuTest, PopUpOffersVersionThenAnExitBelowASeparator) {
   Choose(-1);

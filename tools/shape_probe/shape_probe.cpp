@@ -1,6 +1,6 @@
 // Lists the viewable windows of an X display that have a given size, with their place on
 // the screen and the number of pixels their bounding shape covers, one per line:
-// "X Y PIXELS". End-to-end tests use it to see a sprite's outline as the X server has it.
+// "X Y PIXELS 0xID". End-to-end tests use it to see a sprite's outline as the X server has it.
 //
 //   shape_probe WIDTHxHEIGHT       (built and run by scripts/test-wine-e2e.sh)
 #include <X11/Xlib.h>
@@ -33,7 +33,7 @@ void Walk(Display* dpy, Window w) {
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
-    std::printf("%d %d %ld\n", x, y, ShapedPixels(dpy, w, a.width, a.height));
+    std::printf("%d %d %ld 0x%lx\n", x, y, ShapedPixels(dpy, w, a.width, a.height), w);
   }
   Window root, parent, *children = nullptr;
   unsigned n = 0;

@@ -8,6 +8,17 @@
 //   window_probe focus           the window that has the input focus
 //   window_probe grabbed         exit 0 (and "grabbed") when another client holds the
 //                                keyboard grab, as an open pop-up menu does
+//   window_probe outline WINDOW K
+//       The bounding shape inside the window in pixels of K x K: "y:x0-x1,x2-x3 ..." a row
+//       each of its runs, half-open, rows without pixels left out. Exit 1 when the window's
+//       size or a block of K x K is not wholly in or out of the shape (a scaled outline
+//       that is not the logical one pixel for pixel). tools/outline_catalogue prints the
+//       catalogue's outlines alike.
+//   window_probe hits WINDOW X Y W H
+//       Moves the pointer to every pixel of the window's area X, Y, W, H and asks the server
+//       which root child a press there goes to: "IN_HIT IN_MISS OUT_HIT OUT_MISS", pixels
+//       inside the window's bounding shape that reach the window and that do not, and those
+//       outside it that do and that do not.
 //   window_probe track PID WxH TIMEOUT_MS
 //       Looks every millisecond at the process's viewable window of that size and prints
 //       "X Y" at the first look and at every change of place, until the window, once
@@ -840,11 +851,97 @@ int Cm() {
   return 0;
 }
 
+// The window's bounding shape as a bitmap of its size; false if it is gone.
+bool ShapeBitmap(xcb_window_t w, int& width, int& height, std::vector<char>& in) {
+  auto g = Own(xcb_get_geometry_reply(g_c, xcb_get_geometry(g_c, w), nullptr));
+  auto r = Own(xcb_shape_get_rectangles_reply(
+      g_c, xcb_shape_get_rectangles(g_c, w, XCB_SHAPE_SK_BOUNDING), nullptr));
+  if (!g || !r) return false;
+  width = g->width;
+  height = g->height;
+  in.assign(size_t(width) * size_t(height), 0);
+  const xcb_rectangle_t* rs = xcb_shape_get_rectangles_rectangles(r.get());
+  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
+    for (int y = std::max(0, int(rs[i].y)); y < std::min(height, rs[i].y + rs[i].height); ++y)
+      for (int x = std::max(0, int(rs[i].x)); x < std::min(width, rs[i].x + rs[i].width); ++x)
+        in[size_t(y) * size_t(width) + size_t(x)] = 1;
+  return true;
+}
+
+int Outline(xcb_window_t w, int k) {
+  int width = 0, height = 0;
+  std::vector<char> in;
+  if (k < 1 || !ShapeBitmap(w, width, height, in)) {
+    std::fprintf(stderr, "window_probe: no window 0x%x\n", w);
+    return 2;
+  }
+  if (width % k || height % k) {
+    std::printf("window %dx%d is not a whole number of %dx%d blocks\n", width, height, k, k);
+    return 1;
+  }
+  std::string out;
+  for (int ly = 0; ly < height / k; ++ly) {
+    std::string row;
+    int start = -1;
+    for (int lx = 0; lx <= width / k; ++lx) {
+      bool on = false;
+      if (lx < width / k) {
+        int count = 0;
+        for (int y = ly * k; y < ly * k + k; ++y)
+          for (int x = lx * k; x < lx * k + k; ++x) count += in[size_t(y) * size_t(width) + size_t(x)];
+        if (count != 0 && count != k * k) {
+          std::printf("block %d,%d of %dx%d is partly in the shape (%d of %d pixels)\n", lx, ly,
+                      k, k, count, k * k);
+          return 1;
+        }
+        on = count != 0;
+      }
+      if (on && start < 0) start = lx;
+      if (!on && start >= 0) {
+        row += (row.empty() ? "" : ",") + std::to_string(start) + "-" + std::to_string(lx);
+        start = -1;
+      }
+    }
+    if (!row.empty()) out += (out.empty() ? "" : " ") + std::to_string(ly) + ":" + row;
+  }
+  std::printf("%s\n", out.c_str());
+  return 0;
+}
+
+int Hits(xcb_window_t w, int ax, int ay, int aw, int ah) {
+  int width = 0, height = 0;
+  std::vector<char> in;
+  auto t = Own(xcb_translate_coordinates_reply(
+      g_c, xcb_translate_coordinates(g_c, w, g_root, 0, 0), nullptr));
+  const xcb_window_t top = TopOf(w);
+  if (!t || !top || !ShapeBitmap(w, width, height, in)) {
+    std::fprintf(stderr, "window_probe: no window 0x%x\n", w);
+    return 2;
+  }
+  long n[4] = {0, 0, 0, 0};  // in and hit, in and missed, out and hit, out and missed
+  for (int y = ay; y < ay + ah; ++y)
+    for (int x = ax; x < ax + aw; ++x) {
+      const bool inside = x >= 0 && y >= 0 && x < width && y < height &&
+                          in[size_t(y) * size_t(width) + size_t(x)];
+      xcb_warp_pointer(g_c, XCB_WINDOW_NONE, g_root, 0, 0, 0, 0, int16_t(t->dst_x + x),
+                       int16_t(t->dst_y + y));
+      auto r = Own(xcb_query_pointer_reply(g_c, xcb_query_pointer(g_c, g_root), nullptr));
+      const bool hit = r && r->child == top;
+      ++n[(inside ? 0 : 2) + (hit ? 0 : 1)];
+    }
+  std::printf("%ld %ld %ld %ld\n", n[0], n[1], n[2], n[3]);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
-               "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |\n"
-               "       tree | top WINDOW |\n"
+               "       outline WINDOW K | hits WINDOW X Y W H |
+"
+               "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |
+"
+               "       tree | top WINDOW |
+"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
                "       clients PID | cm | shot FILE | ring PID REF MARGIN [OUT] |\n"
                "       watch PID PANEL X Y W H TIMEOUT_MS OUT\n");
@@ -875,6 +972,11 @@ int main(int argc, char** argv) {
     status = List(uint32_t(std::strtoul(argv[2], nullptr, 10)));
   else if (cmd == "rects" && argc == 3)
     status = Rects(xcb_window_t(std::strtoul(argv[2], nullptr, 0)));
+  else if (cmd == "outline" && argc == 4)
+    status = Outline(xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+  else if (cmd == "hits" && argc == 7)
+    status = Hits(xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
+                  std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   else if (cmd == "focus" && argc == 2)
     status = Focus();
   else if (cmd == "grabbed" && argc == 2)
