@@ -936,12 +936,9 @@ int Hits(xcb_window_t w, int ax, int ay, int aw, int ah) {
 int Usage() {
   std::fprintf(stderr,
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
-               "       outline WINDOW K | hits WINDOW X Y W H |
-"
-               "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |
-"
-               "       tree | top WINDOW |
-"
+               "       outline WINDOW K | hits WINDOW X Y W H |\n"
+               "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |\n"
+               "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
                "       clients PID | cm | shot FILE | ring PID REF MARGIN [OUT] |\n"
                "       watch PID PANEL X Y W H TIMEOUT_MS OUT\n");
