@@ -33,7 +33,6 @@ class Hooks {
   virtual void DeletingRegion() {}
 };
 
-// Installs `hooks` for as long as it lives; the plain calls again once it is gone.
 // The hooks of a tool that plays the game from inside pumps: the idle title keeps its
 // 40 ms tick, so that the tool's pumps come as they did before the title learnt to wait.
 class KeepTick : public Hooks {
@@ -41,6 +40,7 @@ class KeepTick : public Hooks {
   void WaitForEvent(Backend& b, uint32_t tickLeftMs) override { Sleep(b, tickLeftMs); }
 };
 
+// Installs `hooks` for as long as it lives; the plain calls again once it is gone.
 class HookScope {
  public:
   explicit HookScope(Hooks& hooks);
