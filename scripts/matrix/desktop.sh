@@ -4,7 +4,7 @@
 # itself and, where a panel reserves space, the work area excludes it. False if not.
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
-              xcompmgr gnome-shell kwin kwin-nocomp)
+              xcompmgr gnome-shell kwin kwin-nocomp weston)
 
 started=()  # the pids this file started, ended by session.sh
 bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
@@ -161,6 +161,7 @@ start_desktop() {
       if [ "$1" = kwin-nocomp ]; then export KWIN_COMPOSE=N; fi
       LIBGL_ALWAYS_SOFTWARE=1 bg kwin.log kwin_x11 --replace
       wait_for 30 wm_up && { plasma_panel; wait_for 60 area_excludes bottom; } ;;
+    weston) weston_ ;;
     *) echo "unknown desktop $1" >&2; return 2 ;;
   esac
 }
@@ -170,3 +171,17 @@ cm_up() {  # a compositing manager owns _NET_WM_CM_S0
 }
 
 plasma_panel() { bg plasmashell.log plasmashell; }
+
+# weston with XWayland, its output a window on the X server it was started on (the input
+# comes from there too: under the headless backend there is no seat, and XWayland crashes
+# on the first synthetic pointer motion). The game and the probes then talk to XWayland,
+# and the pictures and the pointer go through the outer display (WINDOW_PROBE_OUTPUT).
+weston_() {
+  bg weston.log weston --backend=x11-backend.so --use-pixman --width="$screen_w" \
+    --height="$screen_h" --xwayland --idle-time=0 --socket=wayland-matrix
+  wait_for 20 grep -q 'xserver listening on display' "$work/weston.log" || return 1
+  export WINDOW_PROBE_OUTPUT=$DISPLAY
+  DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | tail -1)
+  export DISPLAY
+  wait_for 20 wm_up
+}
