@@ -10,7 +10,8 @@
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
 # BUILD_DIR holds yokeyoke and tools/window_probe (a Debug build of build/test will do).
-# Without DESKTOP it runs them all (scripts/matrix/desktop.sh lists them). Screenshots,
+# Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
+# lists them and says why). Screenshots,
 # stacking dumps and logs go to BUILD_DIR/desktop-matrix/DESKTOP.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

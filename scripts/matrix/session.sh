@@ -56,11 +56,20 @@ xterm -name matrixterm -geometry 50x8+40+120 -e sh -c 'sleep 100000' >"$work/xte
 xterm_pid=$!
 xt=$(xdotool search --sync --limit 1 --classname matrixterm 2>/dev/null | head -1)
 xdotool windowactivate --sync "$xt" >/dev/null 2>&1
-[ "$name" = gnome-shell ] && input key Escape  # the shell starts in its overview
+# The shell starts in its overview; headless, the keys reach only XWayland's clients.
+case $name in
+  gnome-headless) gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null
+    sleep 1; xdotool windowactivate --sync "$xt" >/dev/null 2>&1 ;;
+  gnome-*) input key Escape ;;
+esac
 has_focus() { [ "$("$probe" top "$("$probe" focus)")" = "$("$probe" top "$xt")" ]; }
 wait_for 5 has_focus || { report xterm FAIL "did not get the focus"; }
 sleep 1  # animations of a new window
-"$probe" shot "$work/ref.ppm"
+# A rootless X server without an output display has no picture of the screen: the checks
+# of pixels are then skipped, and the outline check says what the server holds instead.
+pictures=1
+"$probe" shot "$work/ref.ppm" || pictures=0
 shot ref
 
 read -r _ _ ax ay aw ah < <("$probe" screen)
@@ -98,6 +107,9 @@ focus_check() {
 }
 ring_check() {  # ring_check WHEN [MARGIN]
   local v darker worst n
+  if [ "$pictures" = 0 ]; then report "shadow-$1" SKIP "no picture of the screen"; return; fi
+  # A nested compositor draws the pointer into its output: out of the way first.
+  if [ -n "${WINDOW_PROBE_OUTPUT:-}" ]; then input mousemove $((screen_w - 1)) $((screen_h / 2)); sleep 0.2; fi
   v=$("$probe" ring "$pid" "$work/ref.ppm" "${2:-20}" "$work/ring-$1.ppm")
   read -r darker worst n <<<"$v"
   if [ "$darker" != 0 ]; then
@@ -108,6 +120,13 @@ ring_check() {  # ring_check WHEN [MARGIN]
   check "shadow-$1" "$darker px darker (by up to $worst) around $n sprites" [ "$darker" = 0 ]
 }
 
+# The outline as the X server holds it: the start panel shaped, and under a compositing
+# manager of the visual with alpha, so that nothing outside the outline is drawn.
+read -r _ _ _ _ _ _ shaped _ < <("$probe" list "$pid" | awk -v id="$panel" '$1 == id')
+depth=$(xwininfo -id "$panel" | sed -n 's/ *Depth: *//p')
+cm=$("$probe" cm)
+check outline "$shaped of $((80 * 39)) px in the shape, depth $depth, compositor ${cm:-none}" \
+  eval '[ "${shaped:-0}" -gt 0 ] && [ "$shaped" -lt $((80 * 39)) ] && { [ -z "$cm" ] || [ "$depth" = 32 ]; }'
 stack_check title
 hit_ok; check click-title "press goes to $hit_win (pid $hit_pid)" [ "$hit_pid" = "$pid" ]
 clients_check title
@@ -125,7 +144,7 @@ sleep 0.4
 
 panel_shown() { "$probe" list "$pid" | awk -v id="$panel" '$1 == id && $2 == "viewable"' | grep -q .; }
 # A game: rise, play until a bomb hits, the button's sink, the panel back.
-if [ "$bottom_panel" = 1 ]; then
+if [ "$bottom_panel" = 1 ] && [ "$pictures" = 1 ]; then
   "$probe" watch "$pid" "$panel" 0 "$floor" "$screen_w" $((screen_h - floor)) 90000 \
     "$work/strip-worst.ppm" >"$work/watch.txt" 2>"$work/watch.err" &
   watcher=$!
@@ -155,7 +174,7 @@ if [ -n "$watcher" ]; then
   if [ -n "$rest" ]; then report strip SKIP "no game started$rest"
   else check strip "$worst sprite px in the panel's strip (worst look at $at ms of $looks looks)" [ "$worst" = 0 ]; fi
 else
-  report strip SKIP "no panel at the bottom"
+  report strip SKIP "$([ "$pictures" = 0 ] && echo 'no picture of the screen' || echo 'no panel at the bottom')"
   wait_for 90 panel_shown
 fi
 
@@ -180,12 +199,12 @@ for round in 1 2 3 4 5; do
     sleep 0.3; shot dialog
     # The fixed dialog frame: what the window asks and what the window manager allows.
     v=$("$probe" frame "$d"); s=$?
-    # openbox and KWin offer a minimise for every dialog whatever it asks, openbox and
-    # xfwm4 full screen: there only what the dialog asks and the rest must hold.
+    # openbox and KWin offer a minimise for every dialog whatever it asks: there only
+    # what the dialog asks and the rest must hold.
     case $s:$name in
       0:*) report dialog-frame PASS "$v" ;;
-      3:openbox-*|3:picom|3:xcompmgr|3:kwin*|3:xfwm4)
-        report dialog-frame PASS "$v (minimise or full screen the window manager's own)" ;;
+      3:openbox-*|3:picom|3:xcompmgr|3:kwin*)
+        report dialog-frame PASS "$v (the minimise the window manager's own)" ;;
       *) report dialog-frame FAIL "$v" ;;
     esac
     read -r _ _ _ fx fy fw fh _ < <("$probe" tree | awk -v id="$("$probe" top "$d")" '$1 == id')

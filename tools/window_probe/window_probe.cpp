@@ -57,9 +57,9 @@
 //       (actions the last words of _NET_WM_ALLOWED_ACTIONS, "-" if the window manager sets
 //       none). Exit 0 for a fixed dialog frame: a dialog of one size whose Motif hints
 //       offer neither a resize, a minimise nor a maximise, and that the window manager
-//       lets neither be resized, maximised, minimised nor made full-screen; exit 3 when
-//       all holds but that the window manager offers a minimise or full screen of its own;
-//       else exit 1.
+//       lets neither be resized, maximised nor minimised; exit 3 when all holds but that
+//       the window manager offers a minimise of its own; else exit 1. (Full screen, which
+//       some window managers offer every window, is no part of the frame.)
 //   window_probe shot FILE       the root's picture as a binary PPM
 //   window_probe ring PID REF MARGIN [OUT]
 //       Compares the root now with REF (a shot without the game) in a ring MARGIN pixels
@@ -985,7 +985,7 @@ int Frame(xcb_window_t w) {
     std::string n = AtomName(a);
     if (n.rfind("_NET_WM_ACTION_", 0) == 0) n.erase(0, 15);
     if (n == "RESIZE" || n.rfind("MAXIMIZE", 0) == 0) fixed = false;
-    if (n == "MINIMIZE" || n == "FULLSCREEN") ownExtras = true;
+    if (n == "MINIMIZE") ownExtras = true;
     actions += (actions.empty() ? "" : ",") + n;
   }
   // Motif: flags, functions, decorations; functions bit 0 means all but those named.
