@@ -99,7 +99,7 @@ trap - EXIT
 failed=0
 for name in "${names[@]}"; do
   if [ -s "$results/$name/lines.txt" ]; then cat "$results/$name/lines.txt"
-  else printf '%-15s %-18s FAIL %s\n' "$name" session "no result"; fi
+  else printf '%-15s %-18s FAIL %s\n' "$name" session "no result"; failed=1; fi
   grep -q ' FAIL ' "$results/$name/lines.txt" 2>/dev/null && failed=1
 done
 echo "desktop matrix: $(( $(date +%s) - t_all )) s for ${#names[@]} desktops, $jobs at a time, $([ $failed = 0 ] && echo 'all checks passed' || echo 'FAILED'); details in $results"
