@@ -102,8 +102,10 @@ ok "$winner plays on, its start panel still mapped at $px,$py"
 # restack the first copy hears of, so only the later copy's call brings the panel up.
 xterm -xrm '*overrideRedirect: true' -geometry 30x5+$((px - 40))+$((py - 20)) \
   -e sh -c 'sleep 1000' >/dev/null 2>&1 &
-pids+=("$!")
-cover_of() {  # the top-most unmanaged window, larger than the panel, over all of it, as the probe's tree has it
+xterm_pid=$!
+pids+=("$xterm_pid")
+# The top-most unmanaged window larger than the panel and over all of it, from the tree.
+cover_of() {
   "$probe" tree | awk -v x="$px" -v y="$py" '$2 == "viewable" && $3 == "or" && $6 > 80 &&
     $4 <= x && $4 + $6 >= x + 80 && $5 <= y && $5 + $7 >= y + 39 {print $1; exit}'
 }
@@ -116,13 +118,14 @@ ok "an unmanaged xterm $cover covers the start panel"
 panel_up() { "$probe" stacking "$wpid" "$cover" >/dev/null; }
 t0=$(now_ms)
 start f; f=$started
-until_ok 2 panel_up || fail "the start panel is still under the xterm 2 s after another copy started: $("$probe" stacking "$wpid" "$cover")"
+until_ok 2 panel_up ||
+  fail "the start panel is still under the xterm 2 s after another copy started: $("$probe" stacking "$wpid" "$cover")"
 took=$(( $(now_ms) - t0 ))
 [ "$took" -le 1000 ] || fail "the start panel came up over the xterm after $took ms, more than a second"
 ok "the start panel is above the xterm $took ms after another copy started"
 refused f "$f" "$t0"
 [ "$(panel_of "$wpid")" = "$panel $px $py" ] || fail "$winner's start panel moved when it came forward"
-kill "${pids[-1]}" 2>/dev/null
+kill "$xterm_pid" 2>/dev/null
 quit_on_tile "$winner" "$wpid"
 
 # A copy killed outright leaves the desktop free.
