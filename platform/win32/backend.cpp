@@ -31,7 +31,14 @@ Win32Backend::~Win32Backend() {
 }
 
 uint32_t Win32Backend::TickCount() { return ::GetTickCount(); }
-void Win32Backend::Sleep(uint32_t ms) { ::Sleep(ms); }
+void Win32Backend::Sleep(uint32_t ms) {
+  // The pause is the pass's own time: what the pass changed is painted at its start, and
+  // the pause still ends `ms` after the call.
+  const uint32_t start = ::GetTickCount();
+  state_->PaintDirty();
+  const uint32_t spent = ::GetTickCount() - start;
+  if (spent < ms) ::Sleep(ms - spent);
+}
 
 void Win32Backend::MessageBox(std::string_view text, std::string_view caption) {
   // Task-modal: the program's windows take no input while the box is up, so no handler

@@ -32,7 +32,12 @@ void DispatchOne(MSG& msg) {
 
 void Win32Backend::Pump() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  // What changed is painted before each look at the queue, so that a handler's changes are
+  // painted too before the pump returns (under wine the look that finds the queue empty is
+  // also what sends the painted windows to the X server).
+  for (;;) {
+    state_->PaintDirty();
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
     if (msg.message == WM_QUIT) continue;  // nothing here asks to quit; the game ends itself
     DispatchOne(msg);
   }
@@ -52,6 +57,7 @@ void Win32Window::RunModal() {
   }
   modal_ = &modal;
   while (!modal.done) {
+    backend_.PaintDirty();  // what a handler of the dialog changed
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
@@ -76,6 +82,7 @@ int32_t Win32Window::TrackPopupMenu(const Menu& menu) {
       AppendMenuW(popup, MF_STRING, UINT_PTR(i + 1), Widen(text).c_str());
     }
   }
+  backend_.PaintDirty();  // the windows as they are, under the menu's loop
   POINT p{};
   GetCursorPos(&p);
   // The owner must be in the foreground, or a click elsewhere would not close the menu.
