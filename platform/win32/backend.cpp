@@ -11,6 +11,14 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   const int32_t dpi = MonitorDpi(nullptr);
   s.SetDpi(dpi, dpi);  // the game's text at the device resolution, k times 96 dpi
   s.pictureDc = CreateCompatibleDC(nullptr);
+  // wine's ntdll names itself; there the X server redraws what a moved window uncovers.
+  // Elsewhere the desktop compositor does, while it runs (it always does from Windows 8).
+  if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll"))
+    s.underWine = GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+    s.compositionEnabled = reinterpret_cast<BackendState::CompositionQuery>(
+        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
+  }
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);

@@ -77,6 +77,12 @@ struct BackendState {
   // a window DC by PaintDirty (see Win32Window::Invalidate).
   std::vector<Win32Window*> dirty;
   void PaintDirty();
+  // Whether the window system itself redraws what a moved window uncovers: a desktop
+  // compositor does, and so does the X server under wine. Else a move must ask for it.
+  bool MovesRedrawnBySystem();
+  bool underWine = false;
+  using CompositionQuery = HRESULT(WINAPI*)(BOOL*);
+  CompositionQuery compositionEnabled = nullptr;
   void SetDpi(int32_t x, int32_t y) {
     dpiX = x > 0 ? x : 96;
     dpiY = y > 0 ? y : 96;

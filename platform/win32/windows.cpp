@@ -128,13 +128,12 @@ void Win32Window::SetGeometry(const PixelGeometry& geometry) {
   // balloon's end under the old strip), and a repaint announced later by the window system
   // would come only after the game's pause.
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS;
-  if (moveOnly) {
+  if (moveOnly && backend_.MovesRedrawnBySystem()) {
     // A sprite that only moves is painted by PaintDirty before the pass's pause ends, not
     // through an invalidation and WM_PAINT in the next pump. Under wine the redraw of a
     // move and its WM_PAINT cost a dozen round trips to the wine server each, and the pump
     // they fall in lies outside the loop's 40 ms pacing, so twenty moving particles
-    // stretched every pass. What the move uncovers is the window system's to redraw: the
-    // X server and the desktop compositor keep the windows beneath.
+    // stretched every pass. What the move uncovers is the window system's to redraw.
     flags |= SWP_NOSIZE | SWP_NOREDRAW;
     Invalidate();
   }
@@ -175,6 +174,12 @@ void Win32Window::PaintNow() {
     Paint(dc);
     ReleaseDC(hwnd_, dc);
   }
+}
+
+bool BackendState::MovesRedrawnBySystem() {
+  if (underWine) return true;
+  BOOL on = FALSE;
+  return compositionEnabled && SUCCEEDED(compositionEnabled(&on)) && on;
 }
 
 void BackendState::PaintDirty() {
