@@ -19,8 +19,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe core_bench \
   >/dev/null
 win_build=build/bench-win32
-cmake -S . -B "$win_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DTARO_TESTS=OFF >/dev/null
+toolchain=()  # given at the first configure only; the cache keeps it
+[ -f "$win_build/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+cmake -S . -B "$win_build" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
 cmake --build "$win_build" -j"$(nproc)" --target yokeyoke >/dev/null
 
 # CPU time stolen by other guests, as a share of all CPU time between two reads.
@@ -152,10 +153,10 @@ runs+=", wine: ${m[wine_bursts]} | ${m[wine_flood_bursts]:-?} ms"
 runs+="; countdowns, wine: ${m[wine_countdowns]:-?} | ${m[wine_flood_countdowns]:-?} ms"
 
 {
-  printf '%-46s %-22s %-20s %s\n' "Measure" "Value" "Target" "Verdict"
+  printf '%-52s %-22s %-20s %s\n' "Measure" "Value" "Target" "Verdict"
   for r in "${rows[@]}"; do
     IFS='|' read -r a b c d <<<"$r"
-    printf '%-46s %-22s %-20s %s\n' "$a" "$b" "$c" "$d"
+    printf '%-52s %-22s %-20s %s\n' "$a" "$b" "$c" "$d"
   done
   echo
   echo "Machine: $machine"
