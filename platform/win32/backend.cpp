@@ -46,6 +46,7 @@ void Win32Backend::Sleep(uint32_t ms) {
   state_->PaintDirty();
   const uint32_t spent = ::GetTickCount() - start;
   if (spent < ms) ::Sleep(ms - spent);
+  state_->screen.reset();  // the screen may have changed meanwhile
 }
 
 void Win32Backend::MessageBox(std::string_view text, std::string_view caption) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,12 +82,15 @@ struct BackendState {
   // compositor does, and so does the X server under wine. Else a move must ask for it.
   bool MovesRedrawnBySystem();
   bool underWine = false;
+  // The screen as read since the last pump or pause, if it was read (Win32Backend::Screen).
+  std::optional<ScreenInfo> screen;
   using CompositionQuery = HRESULT(WINAPI*)(BOOL*);
   CompositionQuery compositionEnabled = nullptr;
   void SetDpi(int32_t x, int32_t y) {
     dpiX = x > 0 ? x : 96;
     dpiY = y > 0 ? y : 96;
     gdi.SetScale(Scale(), dpiY);
+    screen.reset();
   }
   // k: the monitor's scale to the nearest whole number, at least 1.
   int32_t Scale() const { return dpiY >= 144 ? (dpiY + 48) / 96 : 1; }

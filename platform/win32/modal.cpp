@@ -35,6 +35,7 @@ void Win32Backend::Pump() {
   // What changed is painted before each look at the queue, so that a handler's changes are
   // painted too before the pump returns (under wine the look that finds the queue empty is
   // also what sends the painted windows to the X server).
+  state_->screen.reset();  // read afresh by the pass that follows
   for (;;) {
     state_->PaintDirty();
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
@@ -58,6 +59,7 @@ void Win32Window::RunModal() {
   modal_ = &modal;
   while (!modal.done) {
     backend_.PaintDirty();  // what a handler of the dialog changed
+    backend_.screen.reset();
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
