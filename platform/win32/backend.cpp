@@ -41,11 +41,20 @@ Win32Backend::~Win32Backend() {
 uint32_t Win32Backend::TickCount() { return ::GetTickCount(); }
 void Win32Backend::Sleep(uint32_t ms) {
   // The pause is the pass's own time: what the pass changed is painted at its start, and
-  // the pause still ends `ms` after the call.
-  const uint32_t start = ::GetTickCount();
-  state_->PaintDirty();
-  const uint32_t spent = ::GetTickCount() - start;
-  if (spent < ms) ::Sleep(ms - spent);
+  // the pause still ends `ms` after the call. The paint is timed on the performance
+  // counter, since the tick count moves in steps of up to 16 ms on Windows.
+  if (!state_->dirty.empty()) {
+    LARGE_INTEGER freq, start, end;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&start);
+    state_->PaintDirty();
+    QueryPerformanceCounter(&end);
+    const uint64_t spent = uint64_t(end.QuadPart - start.QuadPart) * 1000 / uint64_t(freq.QuadPart);
+    ms = spent < ms ? ms - uint32_t(spent) : 0;
+    if (ms > 0) ::Sleep(ms);
+  } else {
+    ::Sleep(ms);
+  }
   state_->screen.reset();  // the screen may have changed meanwhile
 }
 
