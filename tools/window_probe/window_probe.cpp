@@ -31,6 +31,11 @@
 //       YMIN (it rose past the band), 1 on timeout. Each look happens while the process
 //       stands still, so a fast move cannot slip between two looks. Writes "watching"
 //       to stderr once it looks.
+//   window_probe log PID TIMEOUT_MS
+//       For TIMEOUT_MS, a line per map, unmap, move and destroy of the process's top-level
+//       windows as the X server reports them, stamped in ms from the start when they
+//       arrive: "MS map|move 0xID X Y W H" or "MS unmap|destroy 0xID". Writes "watching"
+//       to stderr once it listens.
 //
 // For the desktop matrix (scripts/desktop-matrix.sh), which checks the game's place in the
 // window manager's stacking order and what a player sees of it:
@@ -81,6 +86,7 @@
 // "unmapped", X and Y on the root, PIXELS the area of the bounding shape inside the
 // window, TYPE the last words of its _NET_WM_WINDOW_TYPE atoms in lower case, joined by
 // commas ("-" if none), TITLE its _NET_WM_NAME or WM_NAME (may be empty).
+#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <xcb/shape.h>
@@ -97,6 +103,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -416,6 +423,68 @@ uint32_t Cardinal(xcb_window_t w, xcb_atom_t prop) {
   uint32_t x = 0;
   if (v.size() >= 4) std::memcpy(&x, v.data(), 4);
   return x;
+}
+
+// Every map, unmap, move and destroy of the process's top-level windows as the X server
+// reports them, stamped when they arrive, for the pace benchmarks: a burst's particle
+// windows and the countdown balloon are read from it. Ends after TIMEOUT_MS.
+int Log(uint32_t pid, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now(), end = start + std::chrono::milliseconds(timeoutMs);
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(g_c, g_root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(g_c);
+  // A window's pid, once known; a window without one yet is asked again at its next event,
+  // since a toolkit may set the property after it made the window.
+  std::unordered_map<xcb_window_t, bool> ours;
+  auto isOurs = [&](xcb_window_t w) {
+    if (auto it = ours.find(w); it != ours.end()) return it->second;
+    const uint32_t p = Cardinal(w, g_atoms.pid);
+    if (p != 0) ours[w] = p == pid;
+    return p == pid;
+  };
+  std::fprintf(stderr, "watching\n");
+  const int fd = xcb_get_file_descriptor(g_c);
+  while (Clock::now() < end) {
+    pollfd pfd{fd, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (poll(&pfd, 1, int(std::max<long>(1, left.count()))) < 0) break;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(g_c)) {
+      const double ms =
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const uint8_t type = e->response_type & 0x7f;
+      if (type == XCB_CONFIGURE_NOTIFY) {
+        auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+        if (c->event == g_root && isOurs(c->window))
+          std::printf("%.2f move 0x%x %d %d %d %d\n", ms, c->window, c->x, c->y, c->width,
+                      c->height);
+      } else if (type == XCB_MAP_NOTIFY) {
+        auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+        if (m->event == g_root && isOurs(m->window)) {
+          auto g = Own(xcb_get_geometry_reply(g_c, xcb_get_geometry(g_c, m->window), nullptr));
+          if (g)
+            std::printf("%.2f map 0x%x %d %d %d %d\n", ms, m->window, g->x, g->y, g->width,
+                        g->height);
+        }
+      } else if (type == XCB_UNMAP_NOTIFY) {
+        auto* u = reinterpret_cast<xcb_unmap_notify_event_t*>(e);
+        if (u->event == g_root && isOurs(u->window))
+          std::printf("%.2f unmap 0x%x\n", ms, u->window);
+      } else if (type == XCB_DESTROY_NOTIFY) {
+        auto* d = reinterpret_cast<xcb_destroy_notify_event_t*>(e);
+        if (d->event == g_root) {
+          if (auto it = ours.find(d->window); it != ours.end()) {
+            if (it->second) std::printf("%.2f destroy 0x%x\n", ms, d->window);
+            ours.erase(it);
+          }
+        }
+      }
+      std::free(e);
+    }
+    std::fflush(stdout);
+    if (xcb_connection_has_error(g_c)) return 1;
+  }
+  return 0;
 }
 
 // A root child as the stacking checks see it: the window manager's frame or an unmanaged
@@ -1027,6 +1096,7 @@ int Usage() {
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
                "       outline WINDOW K | hits WINDOW X Y W H |\n"
                "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |\n"
+               "       log PID TIMEOUT_MS |\n"
                "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
                "       clients PID | cm | frame WINDOW | shot FILE | ring PID REF MARGIN [OUT] |\n"
@@ -1081,6 +1151,8 @@ int main(int argc, char** argv) {
                    std::atoi(argv[6]));
   else if (cmd == "track" && argc == 5 && std::sscanf(argv[3], "%dx%d", &w, &h) == 2)
     status = Track(pid_t(std::atoi(argv[2])), w, h, std::atoi(argv[4]));
+  else if (cmd == "log" && argc == 4)
+    status = Log(uint32_t(std::atoi(argv[2])), std::atoi(argv[3]));
   else if (cmd == "cm" && argc == 2)
     status = Cm();
   else if (cmd == "tree" && argc == 2)
