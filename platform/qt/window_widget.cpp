@@ -46,8 +46,13 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 // X11 coordinates are 16-bit.
 int ClampCoord(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
-// One of the program's own windows: never taken for a panel of the window manager.
+// One of the program's own windows: never taken for a panel of the window manager, nor
+// for a window that covers a sprite.
 bool IsOurs(unsigned long xWindow) { return QWidget::find(WId(xWindow)) != nullptr; }
+bool IsSpriteWindow(unsigned long xWindow) {
+  const auto* w = dynamic_cast<const WindowWidget*>(QWidget::find(WId(xWindow)));
+  return w && w->IsSprite();
+}
 
 }  // namespace
 
@@ -221,6 +226,8 @@ void WindowWidget::LosePress() {
 QtWindow::QtWindow(QtBackend& backend, const WindowDesign& design, const Surface& surface,
                    const PixelGeometry& geometry, InputSink& sink, Resources& resources)
     : backend_(backend), widget_(new WindowWidget(design, surface, sink, resources)) {
+  static const bool watching = (x11::WatchStacking(&IsOurs, &IsSpriteWindow), true);
+  (void)watching;
   SetGeometry(geometry);
 }
 
@@ -299,15 +306,11 @@ void QtWindow::Raise() {
 // the top when nothing is kept above. Never at the bottom: a window manager may keep a
 // full-screen window of its own down there, which would then take every press.
 void QtWindow::StackAsSprite() {
-  if (!x11::StackBelow(*widget_, x11::LowestKeptAbove(&IsOurs))) widget_->raise();
-  raisedEpoch_ = x11::RestackEpoch();
+  if (!x11::StackBelow(*widget_, x11::LowestKeptAbove())) widget_->raise();
 }
 
-// The window manager restacks its windows when one of them is raised, mapped or closed:
-// one of them may then lie above this sprite. Nothing is asked of the server.
-bool QtWindow::Covered() {
-  return mapped_ && widget_->IsSprite() && x11::RestackEpoch() != raisedEpoch_;
-}
+// From the stacking order the server has reported: nothing is asked of it.
+bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered(*widget_); }
 
 bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
   if (!outline) {

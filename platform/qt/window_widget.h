@@ -103,7 +103,6 @@ class QtWindow final : public NativeWindow {
   bool hasArea_ = false;
   bool mapped_ = false;     // on screen, as far as the program is concerned
   bool everShown_ = false;  // the toolkit has shown it once; from then on it maps it itself
-  unsigned long raisedEpoch_ = 0;  // the window manager's restacking epoch at the last raise
 };
 
 }  // namespace plat::qt

@@ -55,13 +55,18 @@ bool StackBelow(QWidget& window, unsigned long sibling);
 bool SetBackground(QWidget& window, uint32_t color);
 bool CanSetBackground();
 
+// The stacking order of the root's children is followed from the server's events, so these
+// ask the server nothing unless the client list, the work area or the set of windows
+// changed. `ours` tells the program's windows, `sprite` the ones that live in the ordinary
+// band; a sprite that the window manager leaves above a dock is put back under it.
+void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned long window));
 // The lowest of the windows the window manager keeps above the ordinary ones, as a child
 // of the root (a frame, when it reparents): the frame of a dock, of a window kept above
 // or of a full-screen one from the EWMH client list, or a panel of the window manager's
-// own that lies wholly outside the work area. 0 when there is none. `ours` tells the
-// program's own windows, which never count. Found again only after the window manager
-// has restacked its windows, which also moves the epoch on.
-unsigned long LowestKeptAbove(bool (*ours)(unsigned long window));
-unsigned long RestackEpoch();
+// own that lies wholly outside the work area. 0 when there is none.
+unsigned long LowestKeptAbove();
+// Whether another program's window on the screen lies above the window, below the docks,
+// or the window stands above a dock: a raise would change the order.
+bool Covered(QWidget& window);
 
 }  // namespace plat::qt::x11
