@@ -49,7 +49,7 @@ if [ "${1:-}" = --on-desktop ]; then
       sleep 0.1
     done
     [ -n "$out" ] || fail "$1: no start panel within $2 s"
-    read -r px py pixels <<<"$out"
+    read -r px py pixels _ <<<"$out"
     [ "$px" -eq $(((screen_w - 80) / 2)) ] && [ $((py + 39)) -eq "$floor" ] &&
       [ "$pixels" -eq 1179 ] ||
       fail "$1: start panel at $px,$py of $pixels pixels; want centred, on y $floor, 1179"

@@ -30,6 +30,8 @@ class WindowWidget final : public QWidget {
 
   const WindowDesign& Design() const { return design_; }
   bool IsSprite() const { return design_.kind != WindowKind::kDialog; }
+  // A sprite that the window manager manages and stacks (x11::SpritesManaged).
+  bool Managed() const { return IsSprite() && !(windowFlags() & Qt::BypassWindowManagerHint); }
   // No event reaches the sink and nothing is painted from the surface any more.
   void CutOff();
 

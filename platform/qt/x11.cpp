@@ -18,6 +18,7 @@
 #include <optional>
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,7 +30,8 @@ namespace {
 
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
-      clientListStacking, workArea, cmOwner, comptonShadow;
+      clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
+      restackWindow, typeOverride;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -55,6 +57,8 @@ bool g_keptAboveKnown = false;
 bool (*g_ours)(unsigned long) = nullptr;
 bool (*g_sprite)(unsigned long) = nullptr;
 bool g_bandCheckDue = false;
+// The frames of the sprites that the window manager manages, by client.
+std::unordered_map<xcb_window_t, xcb_window_t> g_frames;
 // Sprites painted by the server alone, moved with requests of our own (see Move).
 std::unordered_set<xcb_window_t> g_selfMoved;
 
@@ -439,7 +443,13 @@ unsigned long LowestKeptAbove() {
 bool Covered(QWidget& window) {
   if (!g_connection) return false;
   Drain();
-  const size_t at = IndexOf(xcb_window_t(window.winId()));
+  const auto id = xcb_window_t(window.winId());
+  size_t at = IndexOf(id);
+  if (at >= g_children.size()) {  // in a frame of the window manager's
+    xcb_window_t& frame = g_frames[id];
+    if (IndexOf(frame) >= g_children.size()) frame = TopLevelOf(id);
+    at = IndexOf(frame);
+  }
   if (at >= g_children.size()) return false;
   const size_t kept = LowestKeptAboveIndex();
   if (kept < at) return true;  // out of its band: a raise puts it back under the dock
@@ -496,7 +506,11 @@ void Attach() {
              Intern("_NET_CLIENT_LIST_STACKING"),
              Intern("_NET_WORKAREA"),
              Intern("_NET_WM_CM_S0"),
-             Intern("_COMPTON_SHADOW")};
+             Intern("_COMPTON_SHADOW"),
+             Intern("_NET_SUPPORTING_WM_CHECK"),
+             Intern("_NET_SUPPORTED"),
+             Intern("_NET_RESTACK_WINDOW"),
+             Intern("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE")};
 
   static EchoFilter echoes;
   qGuiApp->installNativeEventFilter(&echoes);
@@ -595,12 +609,50 @@ bool Move(QWidget& window, int x, int y, bool serverPainted) {
 
 void Forget(QWidget& window) {
   g_selfMoved.erase(xcb_window_t(window.internalWinId()));
+  g_frames.erase(xcb_window_t(window.internalWinId()));
 }
 
 bool StackBelow(QWidget& window, unsigned long sibling) {
   if (!g_connection) return false;
   Restack(xcb_window_t(window.winId()), xcb_window_t(sibling));
   return true;
+}
+
+bool SpritesManaged() {
+  static const bool managed = [] {
+    if (!g_connection || !CompositorRunning()) return false;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(
+            g_connection, xcb_get_selection_owner(g_connection, g_atoms.cmOwner), nullptr),
+        &std::free);
+    const auto check = ListProperty(g_root, g_atoms.supportingWmCheck, XCB_ATOM_WINDOW);
+    const std::span<const uint32_t> wm = Values(check);
+    if (!owner || wm.empty()) return false;
+    // Windows of one client share the bits above the resource mask.
+    const uint32_t mask = xcb_get_setup(g_connection)->resource_id_mask;
+    if ((owner->owner & ~mask) != (wm[0] & ~mask)) return false;
+    const auto supported = ListProperty(g_root, g_atoms.supported, XCB_ATOM_ATOM);
+    return Holds(Values(supported), g_atoms.typeOverride) &&
+           Holds(Values(supported), g_atoms.restackWindow);
+  }();
+  return managed;
+}
+
+void RaiseManaged(QWidget& window) {
+  if (!g_connection) return;
+  // As a pager asks it: the window manager may refuse a raise that the client asks for
+  // while another program's window has the focus.
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = xcb_window_t(window.winId());
+  ev.type = g_atoms.restackWindow;
+  ev.data.data32[0] = 2;                // from a pager
+  ev.data.data32[1] = XCB_WINDOW_NONE;  // no sibling: the top of its layer
+  ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
+  xcb_send_event(g_connection, 0, g_root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
 }
 
 bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g_blue.bits; }

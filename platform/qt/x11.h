@@ -49,6 +49,15 @@ bool Unmap(QWidget& window);
 bool Move(QWidget& window, int x, int y, bool serverPainted);
 // The window is going: its moves are no longer ours.
 void Forget(QWidget& window);
+// A window manager that is its own compositing manager may paint override-redirect windows
+// above everything, its docks included, whatever their place in the X stacking order.
+// Where it also offers a managed window type for frameless windows that stand where they
+// are put (_KDE_NET_WM_WINDOW_TYPE_OVERRIDE) and restacking on request
+// (_NET_RESTACK_WINDOW), the sprites are managed windows of that type, which it keeps in
+// its ordinary layer, under the docks. Found once, from what the server reports.
+bool SpritesManaged();
+// Raises a managed window to the top of its layer, asked as a pager asks.
+void RaiseManaged(QWidget& window);
 // Stacks the window directly below `sibling`; sibling 0: at the top of everything.
 bool StackBelow(QWidget& window, unsigned long sibling);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
