@@ -298,11 +298,12 @@ void QtWindow::ApplyShown() {
   }
   if (shown) {
     x11::SkipTaskbarAndPager(w);
+    if (w.Managed()) x11::SkipWhenMapped(w);
     if (w.IsSprite()) x11::NoShadow(w);
     if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
     w.show();
     if (w.IsSprite()) {
-      StackAsSprite();  // the toolkit shows a window on top of all, the taskbar included
+      StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
       everShown_ = true;
     }
   } else {
@@ -322,9 +323,9 @@ void QtWindow::Raise() {
 // above every ordinary window and the program's other sprites and under the taskbar; at
 // the top when nothing is kept above. Never at the bottom: a window manager may keep a
 // full-screen window of its own down there, which would then take every press.
-void QtWindow::StackAsSprite() {
+void QtWindow::StackAsSprite(bool justShown) {
   if (widget_->Managed()) {
-    x11::RaiseManaged(*widget_);  // the window manager keeps it under its docks
+    x11::RaiseManaged(*widget_, justShown);  // the window manager keeps it under its docks
     return;
   }
   if (!x11::StackBelow(*widget_, x11::LowestKeptAbove())) widget_->raise();

@@ -95,7 +95,7 @@ class QtWindow final : public NativeWindow {
 
  private:
   void ApplyShown();
-  void StackAsSprite();
+  void StackAsSprite(bool justShown = false);
 
   QtBackend& backend_;
   WindowWidget* widget_;

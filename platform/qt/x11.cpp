@@ -31,7 +31,7 @@ namespace {
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
-      restackWindow, typeOverride;
+      restackWindow;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -59,6 +59,17 @@ bool (*g_sprite)(unsigned long) = nullptr;
 bool g_bandCheckDue = false;
 // The frames of the sprites that the window manager manages, by client.
 std::unordered_map<xcb_window_t, xcb_window_t> g_frames;
+// Managed sprites just shown and raised, with the raises asked for: a window manager places
+// a window that it maps without the focus under the focused one, and may hear of the raise
+// before it manages the window. Raised again until seen above the others, a few times.
+std::unordered_map<xcb_window_t, int> g_raisePending;
+constexpr int kMaxRaises = 4;
+
+// Managed sprites whose task-list exclusion is asked for again each time they are mapped.
+std::unordered_set<xcb_window_t> g_skipWhenMapped;
+
+void SendRestack(xcb_window_t w);
+void SendSkipState(xcb_window_t w);
 // Sprites painted by the server alone, moved with requests of our own (see Move).
 std::unordered_set<xcb_window_t> g_selfMoved;
 
@@ -396,6 +407,49 @@ void Follow(const xcb_generic_event_t& e) {
   if (!IsOursId(w)) BandCheckSoon();
 }
 
+// Where the root's child that holds the window stands; the end: nowhere.
+size_t PlaceOf(xcb_window_t id) {
+  const size_t at = IndexOf(id);
+  if (at < g_children.size()) return at;
+  xcb_window_t& frame = g_frames[id];  // in a frame of the window manager's
+  if (IndexOf(frame) >= g_children.size()) frame = TopLevelOf(id);
+  return IndexOf(frame);
+}
+
+bool CoveredId(xcb_window_t id) {
+  const size_t at = PlaceOf(id);
+  if (at >= g_children.size()) return false;
+  const size_t kept = LowestKeptAboveIndex();
+  if (kept < at) return true;  // out of its band: a raise puts it back under the dock
+  // Any other program's window on the screen between it and the band: a raise puts the
+  // sprite above every ordinary window. What lies above the band is beyond its reach.
+  for (size_t i = at + 1; i < std::min(kept, g_children.size()); ++i) {
+    const Child& o = g_children[i];
+    if (o.viewable && !IsOursId(o.id) && o.x < g_screenWidth && o.x + o.w > 0 &&
+        o.y < g_screenHeight && o.y + o.h > 0)
+      return true;
+  }
+  return false;
+}
+
+// The managed sprites just shown that the window manager left under another window.
+void RaisePending() {
+  for (auto it = g_raisePending.begin(); it != g_raisePending.end();) {
+    const size_t at = PlaceOf(it->first);
+    if (at >= g_children.size() || !g_children[at].viewable) {  // not mapped yet
+      ++it;
+      continue;
+    }
+    if (it->second < kMaxRaises && CoveredId(it->first)) {
+      SendRestack(it->first);
+      ++it->second;
+      ++it;
+    } else {
+      it = g_raisePending.erase(it);
+    }
+  }
+}
+
 // Everything the server has reported on the watching connection, then the band check
 // once for the whole burst.
 void Drain() {
@@ -421,7 +475,18 @@ class EchoFilter final : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    return (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+    const uint8_t kind = e->response_type & 0x7f;
+    if (kind == XCB_MAP_NOTIFY) {
+      const auto& m = *reinterpret_cast<const xcb_map_notify_event_t*>(e);
+      if (m.event != m.window) return false;
+      if (g_skipWhenMapped.contains(m.window)) SendSkipState(m.window);
+      if (auto it = g_raisePending.find(m.window); it != g_raisePending.end()) {
+        SendRestack(m.window);
+        ++it->second;
+      }
+      return false;
+    }
+    return kind == XCB_CONFIGURE_NOTIFY &&
            IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
   }
 };
@@ -443,25 +508,7 @@ unsigned long LowestKeptAbove() {
 bool Covered(QWidget& window) {
   if (!g_connection) return false;
   Drain();
-  const auto id = xcb_window_t(window.winId());
-  size_t at = IndexOf(id);
-  if (at >= g_children.size()) {  // in a frame of the window manager's
-    xcb_window_t& frame = g_frames[id];
-    if (IndexOf(frame) >= g_children.size()) frame = TopLevelOf(id);
-    at = IndexOf(frame);
-  }
-  if (at >= g_children.size()) return false;
-  const size_t kept = LowestKeptAboveIndex();
-  if (kept < at) return true;  // out of its band: a raise puts it back under the dock
-  // Any other program's window on the screen between it and the band: a raise puts the
-  // sprite above every ordinary window. What lies above the band is beyond its reach.
-  for (size_t i = at + 1; i < std::min(kept, g_children.size()); ++i) {
-    const Child& o = g_children[i];
-    if (o.viewable && !IsOursId(o.id) && o.x < g_screenWidth && o.x + o.w > 0 &&
-        o.y < g_screenHeight && o.y + o.h > 0)
-      return true;
-  }
-  return false;
+  return CoveredId(xcb_window_t(window.winId()));
 }
 
 bool XcbPlatformRequested() {
@@ -509,8 +556,7 @@ void Attach() {
              Intern("_COMPTON_SHADOW"),
              Intern("_NET_SUPPORTING_WM_CHECK"),
              Intern("_NET_SUPPORTED"),
-             Intern("_NET_RESTACK_WINDOW"),
-             Intern("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE")};
+             Intern("_NET_RESTACK_WINDOW")};
 
   static EchoFilter echoes;
   qGuiApp->installNativeEventFilter(&echoes);
@@ -531,6 +577,7 @@ void Attach() {
   QObject::connect(&notifier, &QSocketNotifier::activated, [] {
     Drain();
     if (g_bandCheckDue) KeepSpritesInBand();
+    RaisePending();
     xcb_flush(g_connection);
   });
 }
@@ -557,6 +604,30 @@ bool SleepWatching(uint32_t ms) {
         (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
       ConnectionLost();
   }
+}
+
+namespace {
+// A window manager drops the state of a window it withdraws, and it may do so only after
+// the window was shown again, quickly: the state is asked for again once it is mapped, as
+// for any mapped window, so that the sprite never stays in a task list.
+void SendSkipState(xcb_window_t w) {
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = g_atoms.wmState;
+  ev.data.data32[0] = 1;  // add
+  ev.data.data32[1] = g_atoms.skipTaskbar;
+  ev.data.data32[2] = g_atoms.skipPager;
+  ev.data.data32[3] = 2;  // from a pager
+  xcb_send_event(g_connection, 0, g_root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
+}
+}  // namespace
+
+void SkipWhenMapped(QWidget& window) {
+  if (g_connection) g_skipWhenMapped.insert(xcb_window_t(window.winId()));
 }
 
 void SkipTaskbarAndPager(QWidget& window) {
@@ -610,6 +681,8 @@ bool Move(QWidget& window, int x, int y, bool serverPainted) {
 void Forget(QWidget& window) {
   g_selfMoved.erase(xcb_window_t(window.internalWinId()));
   g_frames.erase(xcb_window_t(window.internalWinId()));
+  g_raisePending.erase(xcb_window_t(window.internalWinId()));
+  g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
 }
 
 bool StackBelow(QWidget& window, unsigned long sibling) {
@@ -632,20 +705,19 @@ bool SpritesManaged() {
     const uint32_t mask = xcb_get_setup(g_connection)->resource_id_mask;
     if ((owner->owner & ~mask) != (wm[0] & ~mask)) return false;
     const auto supported = ListProperty(g_root, g_atoms.supported, XCB_ATOM_ATOM);
-    return Holds(Values(supported), g_atoms.typeOverride) &&
-           Holds(Values(supported), g_atoms.restackWindow);
+    return Holds(Values(supported), g_atoms.restackWindow);
   }();
   return managed;
 }
 
-void RaiseManaged(QWidget& window) {
-  if (!g_connection) return;
+namespace {
+void SendRestack(xcb_window_t w) {
   // As a pager asks it: the window manager may refuse a raise that the client asks for
   // while another program's window has the focus.
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
-  ev.window = xcb_window_t(window.winId());
+  ev.window = w;
   ev.type = g_atoms.restackWindow;
   ev.data.data32[0] = 2;                // from a pager
   ev.data.data32[1] = XCB_WINDOW_NONE;  // no sibling: the top of its layer
@@ -653,6 +725,14 @@ void RaiseManaged(QWidget& window) {
   xcb_send_event(g_connection, 0, g_root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&ev));
+}
+}  // namespace
+
+void RaiseManaged(QWidget& window, bool justShown) {
+  if (!g_connection) return;
+  const auto w = xcb_window_t(window.winId());
+  SendRestack(w);
+  if (justShown) g_raisePending[w] = 1;
 }
 
 bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g_blue.bits; }

@@ -29,6 +29,10 @@ bool SleepWatching(uint32_t ms);
 // Keeps a window out of the taskbar and the pager. Called before the toolkit maps a
 // window, since a window manager drops the state of a withdrawn one.
 void SkipTaskbarAndPager(QWidget& window);
+// For a managed window that is withdrawn and shown again often: the exclusion is asked of
+// the window manager again each time it has mapped it, since it drops the state of a
+// window it withdraws and may do so only after the window was shown again.
+void SkipWhenMapped(QWidget& window);
 
 // Shadows. A compositing manager draws a shadow the size of the window's box behind every
 // window it does not know better of, and most of them leave the bounding shape out of it
@@ -49,15 +53,17 @@ bool Unmap(QWidget& window);
 bool Move(QWidget& window, int x, int y, bool serverPainted);
 // The window is going: its moves are no longer ours.
 void Forget(QWidget& window);
-// A window manager that is its own compositing manager may paint override-redirect windows
-// above everything, its docks included, whatever their place in the X stacking order.
-// Where it also offers a managed window type for frameless windows that stand where they
-// are put (_KDE_NET_WM_WINDOW_TYPE_OVERRIDE) and restacking on request
-// (_NET_RESTACK_WINDOW), the sprites are managed windows of that type, which it keeps in
-// its ordinary layer, under the docks. Found once, from what the server reports.
+// A window manager that is its own compositing manager paints and stacks by its own list,
+// in which override-redirect windows have a layer above everything: it paints them over
+// its docks whatever their place in the X stacking order, or restacks them over its docks
+// at its next change. Under such a one that restacks on request (_NET_RESTACK_WINDOW) the
+// sprites are managed windows, which it keeps in its ordinary layer, under the docks.
+// Found once, from the owners of _NET_WM_CM_S0 and _NET_SUPPORTING_WM_CHECK (one client)
+// and _NET_SUPPORTED.
 bool SpritesManaged();
-// Raises a managed window to the top of its layer, asked as a pager asks.
-void RaiseManaged(QWidget& window);
+// Raises a managed window to the top of its layer, asked as a pager asks; `justShown`:
+// asked again once the window manager has mapped it.
+void RaiseManaged(QWidget& window, bool justShown);
 // Stacks the window directly below `sibling`; sibling 0: at the top of everything.
 bool StackBelow(QWidget& window, unsigned long sibling);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
