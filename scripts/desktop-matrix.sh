@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real game end to end under the Linux desktops people use, each on its own Xvfb, one
-# after another: a bare window manager with a taskbar at the bottom, at the top and on the
-# left, the window managers of the big desktops with their panels, and compositors. For
+# The real game end to end under the Linux desktops people use, each on its own Xvfb and
+# buses, a few side by side (TARO_MATRIX_JOBS at a time, 4 unless set): a bare window
+# manager with a taskbar at the bottom, at the top and on the left, the window managers of the big desktops with their panels, and compositors. For
 # each it checks from the X server's side the floor line, the stacking against docks and an
 # ordinary window, a window raised over the start panel, the task list, the focus, shadows,
 # the rise and sink behind the panel in screenshots, the menu's dialog five times, a game
@@ -10,7 +10,8 @@
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
 # BUILD_DIR holds yokeyoke and tools/window_probe (a Debug build of build/test will do).
-# Without DESKTOP it runs them all (scripts/matrix/desktop.sh lists them). Screenshots,
+# Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
+# lists them and says why). Screenshots,
 # stacking dumps and logs go to BUILD_DIR/desktop-matrix/DESKTOP.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,19 +31,17 @@ done
 results=$build/desktop-matrix
 rm -rf "$results"
 mkdir -p "$results"
-failed=0 t_all=$(date +%s)
-xvfb='' session=''
-stop_all() {
-  [ -n "$session" ] && kill -- -"$session" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  session='' xvfb=''
-}
-trap stop_all EXIT
-trap 'exit 130' INT TERM
+# Desktops run side by side, each on its own X server and buses; a few at a time, so that
+# the screenshots' timing holds on a loaded machine.
+jobs=${TARO_MATRIX_JOBS:-4}
+t_all=$(date +%s)
 
-for name in "${names[@]}"; do
-  out=$results/$name
+# run_one NAME: one desktop on a fresh Xvfb; its lines go to $results/NAME/lines.txt.
+run_one() {
+  local name=$1 out=$results/$1 xvfb session status num t0
+  local lines=$out/lines.txt
+  session='' xvfb=''
+  trap '[ -n "$session" ] && kill -- -"$session" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; exit 143' TERM
   mkdir -p "$out/runtime" "$out/config"
   chmod 700 "$out/runtime"
   t0=$(date +%s)
@@ -51,12 +50,13 @@ for name in "${names[@]}"; do
     3>"$out/displayfd" >"$out/xvfb.log" 2>&1 &
   xvfb=$!
   if ! read -r -t 10 num <"$out/displayfd"; then
-    printf '%-15s %-18s FAIL %s\n' "$name" xvfb "Xvfb did not start"
-    failed=1; stop_all; continue
+    printf '%-15s %-18s FAIL %s\n' "$name" xvfb "Xvfb did not start" >"$lines"
+    kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+    return
   fi
   DISPLAY=:$num xsetroot -solid '#5A7080'
   # Its own session (a process group), so that all it started ends with it.
-  DISPLAY=:$num XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/config setsid timeout 150 \
+  DISPLAY=:$num XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/config setsid timeout 240 \
     dbus-run-session -- bash "$here/matrix/session.sh" "$name" "$build" "$out" \
     >"$out/session.log" 2>&1 &
   session=$!
@@ -64,17 +64,43 @@ for name in "${names[@]}"; do
   status=$?
   kill -- -"$session" 2>/dev/null
   touch "$out/checks.txt"
-  session=''
+  : >"$lines"
   while read -r check verdict value; do
-    printf '%-15s %-18s %-4s %s\n' "$name" "$check" "$verdict" "$value"
-    [ "$verdict" = FAIL ] && failed=1
+    printf '%-15s %-18s %-4s %s\n' "$name" "$check" "$verdict" "$value" >>"$lines"
   done <"$out/checks.txt"
   if [ "$status" -ne 0 ] && ! grep -q FAIL "$out/checks.txt"; then
-    printf '%-15s %-18s FAIL %s\n' "$name" session "ended with status $status (see $out/session.log)"
-    failed=1
+    printf '%-15s %-18s FAIL %s\n' "$name" session "ended with status $status (see $out/session.log)" >>"$lines"
   fi
-  printf '%-15s %-18s %-4s %s\n' "$name" time INFO "$(( $(date +%s) - t0 )) s"
-  stop_all
+  printf '%-15s %-18s %-4s %s\n' "$name" time INFO "$(( $(date +%s) - t0 )) s" >>"$lines"
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+}
+
+pids=()
+stop_all() {
+  local p
+  for p in "${pids[@]}"; do kill -- -"$p" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+# Each desktop in its own process group (set -m), so that an interrupt ends all it started.
+set -m
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n 2>/dev/null || true; done
+  run_one "$name" &
+  pids+=($!)
 done
-echo "desktop matrix: $(( $(date +%s) - t_all )) s, $([ $failed = 0 ] && echo 'all checks passed' || echo 'FAILED'); details in $results"
+wait
+set +m
+trap - EXIT
+
+failed=0
+for name in "${names[@]}"; do
+  if [ -s "$results/$name/lines.txt" ]; then cat "$results/$name/lines.txt"
+  else printf '%-15s %-18s FAIL %s\n' "$name" session "no result"; failed=1; fi
+  grep -q ' FAIL ' "$results/$name/lines.txt" 2>/dev/null && failed=1
+done
+echo "desktop matrix: $(( $(date +%s) - t_all )) s for ${#names[@]} desktops, $jobs at a time, $([ $failed = 0 ] && echo 'all checks passed' || echo 'FAILED'); details in $results"
 exit $failed

@@ -12,7 +12,8 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x1
       wine64 oneko strace lintian appstream desktop-file-utils man-db
       # the desktop matrix: window managers, panels, compositors and a plain terminal
       openbox tint2 metacity mutter xfwm4 xfce4-panel picom xcompmgr gnome-shell kwin-x11
-      plasma-desktop xterm dbus-daemon dbus-bin weston xwayland libxcb-composite0-dev)
+      plasma-desktop xterm dbus-daemon dbus-bin weston xwayland libglib2.0-bin
+      libxcb-composite0-dev)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
 package=(dpkg-dev file)

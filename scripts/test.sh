@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the core on the headless backend, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the Qt backend and the real game
-# on Xvfb with icewm (at 96 dpi, and scaled: scripts/e2e-scaled.sh), and the Windows build
-# under wine.
+# on Xvfb with icewm (at 96 dpi, and scaled: scripts/e2e-scaled.sh), the Windows build
+# under wine, the packages, and the real game under every desktop of the desktop matrix
+# (scripts/desktop-matrix.sh, a few desktops side by side).
 #
 # Every stage runs, and one that cannot run fails and says what is missing. A stage is
 # left out only on purpose: TARO_SKIP="desktop windows" (any of core, sanitizers, desktop,
-# windows, packages), and the last line then names what was skipped. TARO_MATRIX=1 adds
-# the desktop matrix (scripts/desktop-matrix.sh).
+# windows, packages, matrix), and the last line then names what was skipped.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(core sanitizers desktop windows packages)
+stages=(core sanitizers desktop windows packages matrix)
 skip=()
 skip_list=${TARO_SKIP:-}
 for s in ${skip_list//,/ }; do
@@ -70,15 +70,18 @@ desktop() {
   return "$status"
 }
 windows() { bash scripts/test-wine.sh; }
-# Every desktop of the matrix; for now only when TARO_MATRIX=1 is set.
-matrix() { bash scripts/desktop-matrix.sh build/test; }
+# Every desktop of the matrix, on the test build.
+matrix() {
+  if skipped core && skipped desktop; then build build/test -DTARO_QT=ON -DTARO_DESKTOP_TESTS=OFF || return 1; fi
+  bash scripts/desktop-matrix.sh build/test
+}
 
 stage core "core tests" core
 stage sanitizers "sanitizers" sanitized
 stage desktop "desktop" desktop
 stage windows "windows build under wine" windows
 stage packages "packages" bash scripts/test-package.sh
-[ "${TARO_MATRIX:-0}" = 1 ] && stage matrix "desktop matrix" matrix
+stage matrix "desktop matrix" matrix
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include "platform/qt/handler_scope.h"
 #include "platform/qt/qt_backend.h"
@@ -14,6 +18,39 @@
 #include "platform/qt/window_widget.h"
 
 namespace plat::qt {
+namespace {
+
+// The Motif hints, which every window manager reads for what it offers on a frame.
+struct MotifHints {
+  uint32_t flags, functions, decorations;
+  int32_t inputMode;
+  uint32_t status;
+};
+constexpr uint32_t kMotifFunctions = 1, kMotifDecorations = 2;
+constexpr uint32_t kMotifMove = 4, kMotifClose = 32;
+constexpr uint32_t kMotifBorder = 2, kMotifTitle = 8, kMotifMenu = 16;
+
+// A fixed dialog frame: a title with the close box, moved but never resized, minimised or
+// maximised. The toolkit's own hints always offer a resize (and a resize handle), so ours
+// replace them once it has created the window; it writes them only then and when the
+// flags change. Its fixed size gives the equal smallest and largest size, and its dialog
+// type the window type and the owner (its client leader, for a dialog without a parent).
+void FixDialogFrame(QWidget& window) {
+  auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x || !x->connection()) return;
+  xcb_connection_t* c = x->connection();
+  static constexpr char kName[] = "_MOTIF_WM_HINTS";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (!atom) return;
+  const MotifHints hints{kMotifFunctions | kMotifDecorations, kMotifMove | kMotifClose,
+                         kMotifBorder | kMotifTitle | kMotifMenu, 0, 0};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom,
+                      atom->atom, 32, sizeof hints / 4, &hints);
+  std::free(atom);
+}
+
+}  // namespace
 
 void WindowWidget::SetUpDialog() {
   if (design_.caption) setWindowTitle(QString::fromUtf8(design_.caption));
@@ -21,6 +58,7 @@ void WindowWidget::SetUpDialog() {
   // While a dialog is up the program's other windows take no input.
   setWindowModality(Qt::ApplicationModal);
   setFocusPolicy(Qt::StrongFocus);
+  FixDialogFrame(*this);
 }
 
 // Only the front end closes a window: the close box is an event like any other.

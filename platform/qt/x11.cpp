@@ -656,6 +656,14 @@ void NoShadow(QWidget& window) {
                       g_atoms.comptonShadow, XCB_ATOM_CARDINAL, 32, 1, &off);
 }
 
+void ForgetEarlyShadow(QWidget& window) {
+  if (!g_connection) return;
+  const auto w = xcb_window_t(window.winId());
+  xcb_unmap_window(g_connection, w);
+  xcb_map_window(g_connection, w);
+  xcb_flush(g_connection);
+}
+
 bool Map(QWidget& window) {
   if (!g_connection) return false;
   xcb_map_window(g_connection, xcb_window_t(window.winId()));

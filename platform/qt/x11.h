@@ -43,6 +43,12 @@ void SkipWhenMapped(QWidget& window);
 bool CompositorRunning();
 bool HasTranslucentVisual();
 void NoShadow(QWidget& window);
+// Some compositing managers make up their mind about a window's shadow at the first change
+// of its place or stacking, which may come before its first map, when they have not yet
+// looked at its visual: a translucent window then keeps a shadow for as long as it stays
+// mapped. An unmap and a map at once after its first map make them look again; both go
+// in one flush, so that nothing is drawn in between.
+void ForgetEarlyShadow(QWidget& window);
 
 // Sprites bypass the window manager, so the program maps, moves and stacks them itself,
 // each with one request and no round trip. All return false off X11.

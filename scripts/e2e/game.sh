@@ -41,43 +41,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-ok() { echo "ok   $*"; }
-fail() {
-  import -window root "$keep/failure.png" 2>/dev/null
-  echo "FAIL $*"
-  echo "     screenshot: $keep/failure.png (the folder keeps the other shots and the game's log)"
-  if [ -s "$keep/game.log" ]; then sed 's/^/     game: /' "$keep/game.log"; fi
-  exit 1
-}
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# until TIMEOUT_S CMD...: runs CMD every 50 ms until it succeeds; false on timeout.
-until_ok() {
-  local end=$(( $(now_ms) + $1 * 1000 )); shift
-  until "$@"; do
-    [ "$(now_ms)" -gt "$end" ] && return 1
-    sleep 0.05
-  done
-}
-
-# The game's viewable windows, one line each: ID MAP X Y W H PIXELS RECTS TYPE TITLE.
-shown() { "$probe" list "$pid" | awk '$2 == "viewable"'; }
-# The first viewable window of a size, as "ID X Y PIXELS"; false if there is none.
-sized() {
-  local line
-  line=$(shown | awk -v w="$1" -v h="$2" '$5 == w && $6 == h {print $1, $3, $4, $7; exit}')
-  [ -n "$line" ] && echo "$line"
-}
+source "$(dirname "$0")/../lib/x_checks.sh"
 has_sized() { sized "$@" >/dev/null; }
 lacks_sized() { ! sized "$@" >/dev/null; }
-ended() { [ ! -e "/proc/$pid" ] || grep -q ') Z' "/proc/$pid/stat"; }
-
-shot() { import -window root "$keep/$1.png" || fail "cannot take a screenshot"; }
-# count_pixels SHOT X Y W H AWK-TEST: pixels of the area whose r, g, b pass the test.
-count_pixels() {
-  convert "$keep/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
-}
+ended() { ! running "$pid"; }
 # shape_rows_above WINDOW ROWS: pixels of the window's outline in its first ROWS rows.
 shape_rows_above() {
   "$probe" rects "$1" | awk -v rows="$2" '{

@@ -27,23 +27,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-ok() { echo "ok   $*"; }
-fail() {
-  echo "FAIL $*"
+source "$(dirname "$0")/../lib/x_checks.sh"
+on_fail() {
   [ -s "$work/game.err" ] && sed 's/^/     game: /' "$work/game.err"
   if [ -s "$work/trace.log" ]; then
     kept=$(mktemp "${TMPDIR:-/tmp}/no-side-effects-trace.XXXXXX")
     cp "$work/trace.log" "$kept" && echo "     the trace: $kept"
   fi
-  exit 1
-}
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-until_ok() {  # until_ok SECONDS CMD...: polls CMD every 50 ms
-  local end=$(( $(now_ms) + $1 * 1000 )); shift
-  until "$@"; do
-    [ "$(now_ms)" -gt "$end" ] && return 1
-    sleep 0.05
-  done
 }
 
 # A session with no bus: nothing names one, and the runtime folder holds no bus socket.

@@ -24,22 +24,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-ok() { echo "ok   $*"; }
-fail() {
-  echo "FAIL $*"
+source "$(dirname "$0")/../lib/x_checks.sh"
+poll_s=0.02
+on_fail() {
   for f in "$work"/*.err; do [ -s "$f" ] && sed "s/^/     $(basename "$f" .err): /" "$f"; done
-  exit 1
 }
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-until_ok() {  # until_ok SECONDS CMD...: polls CMD every 20 ms
-  local end=$(( $(now_ms) + $1 * 1000 )); shift
-  until "$@"; do
-    [ "$(now_ms)" -gt "$end" ] && return 1
-    sleep 0.02
-  done
-}
-running() { [ -e "/proc/$1" ] && ! grep -q ') Z' "/proc/$1/stat"; }
 ended() { ! running "$1"; }
 # The process's viewable start panel, as "ID X Y"; false if it shows none.
 panel_of() {

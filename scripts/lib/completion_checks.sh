@@ -27,35 +27,7 @@ completion_cleanup() {
   fi
 }
 
-ok() { echo "ok   $*"; }
-fail() {
-  import -window root "$keep/failure.png" 2>/dev/null
-  echo "FAIL $*"
-  echo "     screenshot: $keep/failure.png (the folder keeps the other shots and the game's log)"
-  if [ -s "$keep/game.log" ]; then sed 's/^/     game: /' "$keep/game.log"; fi
-  exit 1
-}
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-until_ok() {
-  local end=$(( $(now_ms) + $1 * 1000 )); shift
-  until "$@"; do
-    [ "$(now_ms)" -gt "$end" ] && return 1
-    sleep 0.05
-  done
-}
-
-shown() { "$probe" list "$pid" | awk '$2 == "viewable"'; }
-sized() {
-  local line
-  line=$(shown | awk -v w="$1" -v h="$2" '$5 == w && $6 == h {print $1, $3, $4, $7; exit}')
-  [ -n "$line" ] && echo "$line"
-}
-shot() { import -window root "$keep/$1.png" || fail "cannot take a screenshot"; }
-count_pixels() {
-  convert "$keep/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/x_checks.sh"
 
 completion_desktop() {
   local tool

@@ -4,7 +4,10 @@
 # itself and, where a panel reserves space, the work area excludes it. False if not.
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
-              xcompmgr gnome-shell kwin kwin-nocomp)
+              xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless)
+# Runs by name only: weston 10 draws the game's start panel in only about half of the starts
+# (the X server has it mapped, shaped and on top; a plain override-redirect window shows).
+desktops_more=(weston)
 
 started=()  # the pids this file started, ended by session.sh
 bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
@@ -161,6 +164,9 @@ start_desktop() {
       if [ "$1" = kwin-nocomp ]; then export KWIN_COMPOSE=N; fi
       LIBGL_ALWAYS_SOFTWARE=1 bg kwin.log kwin_x11 --replace
       wait_for 30 wm_up && { plasma_panel; wait_for 60 area_excludes bottom; } ;;
+    weston) weston_ ;;
+    gnome-wayland) gnome_wayland ;;
+    gnome-headless) gnome_headless ;;
     *) echo "unknown desktop $1" >&2; return 2 ;;
   esac
 }
@@ -170,3 +176,44 @@ cm_up() {  # a compositing manager owns _NET_WM_CM_S0
 }
 
 plasma_panel() { bg plasmashell.log plasmashell; }
+
+# Wayland compositors with XWayland, their output a window on the X server they were
+# started on, which gives them their input too: under a headless backend there is no seat,
+# and XWayland crashes on the first synthetic pointer motion. The game and the probes then
+# talk to XWayland, the pictures and the pointer go through the outer display
+# (WINDOW_PROBE_OUTPUT).
+weston_() {
+  bg weston.log weston --backend=x11-backend.so --use-pixman --width="$screen_w" \
+    --height="$screen_h" --xwayland --idle-time=0 --socket=wayland-matrix
+  wait_for 20 grep -q 'xserver listening on display' "$work/weston.log" || return 1
+  export WINDOW_PROBE_OUTPUT=$DISPLAY
+  DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | tail -1)
+  export DISPLAY
+  wait_for 20 wm_up
+}
+
+# gnome-shell as a Wayland compositor, nested on the X server (pictures and input from
+# there) or headless on a virtual monitor (its own virtual input; no picture of the screen
+# for the checks to read). Its XWayland asks for the authority it writes.
+gnome_wayland() {
+  system_bus || return 1
+  MUTTER_DEBUG_DUMMY_MODE_SPECS=${screen_w}x$screen_h LIBGL_ALWAYS_SOFTWARE=1 \
+    bg gnome-shell.log gnome-shell --nested --wayland-display=wayland-matrix
+  export WINDOW_PROBE_OUTPUT=$DISPLAY
+  gnome_xwayland
+}
+gnome_headless() {
+  system_bus || return 1
+  LIBGL_ALWAYS_SOFTWARE=1 bg gnome-shell.log env -u DISPLAY gnome-shell --wayland --headless \
+    --virtual-monitor "${screen_w}x$screen_h" --wayland-display=wayland-matrix
+  gnome_xwayland
+}
+gnome_xwayland() {
+  wait_for 60 grep -q 'Using public X11 display' "$work/gnome-shell.log" || return 1
+  DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/gnome-shell.log" | tail -1)
+  export DISPLAY
+  local auth
+  wait_for 20 eval 'auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1); [ -n "$auth" ]' || return 1
+  export XAUTHORITY=$auth
+  wait_for 60 wm_up && wait_for 60 area_excludes top
+}

@@ -38,7 +38,10 @@ check() {  # check NAME VALUE CONDITION...: PASS when CONDITION succeeds
 }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 tree() { "$probe" tree >"$work/tree-$1.txt"; xwininfo -root -children >"$work/xwininfo-$1.txt" 2>&1; }
-shot() { import -window root "$work/$1.png" 2>/dev/null; }
+# The pointer and the keys, and what the screen shows, go through the display that shows
+# the desktop: a nested compositor's output display (WINDOW_PROBE_OUTPUT), else $DISPLAY.
+input() { DISPLAY=${WINDOW_PROBE_OUTPUT:-$DISPLAY} xdotool "$@"; }
+shot() { DISPLAY=${WINDOW_PROBE_OUTPUT:-$DISPLAY} import -window root "$work/$1.png" 2>/dev/null; }
 
 t0=$(now_ms)
 if ! start_desktop "$name"; then
@@ -46,17 +49,27 @@ if ! start_desktop "$name"; then
   exit 1
 fi
 report desktop PASS "up in $(( $(now_ms) - t0 )) ms, work area $(area), compositor $("$probe" cm | grep . || echo none)"
+read -r screen_w screen_h _ < <("$probe" screen)  # a nested compositor's X server may differ
 
 # An ordinary window with the focus, away from where the game plays.
 xterm -name matrixterm -geometry 50x8+40+120 -e sh -c 'sleep 100000' >"$work/xterm.log" 2>&1 &
 xterm_pid=$!
 xt=$(xdotool search --sync --limit 1 --classname matrixterm 2>/dev/null | head -1)
 xdotool windowactivate --sync "$xt" >/dev/null 2>&1
-[ "$name" = gnome-shell ] && xdotool key Escape  # the shell starts in its overview
+# The shell starts in its overview; headless, the keys reach only XWayland's clients.
+case $name in
+  gnome-headless) gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null
+    sleep 1; xdotool windowactivate --sync "$xt" >/dev/null 2>&1 ;;
+  gnome-*) input key Escape ;;
+esac
 has_focus() { [ "$("$probe" top "$("$probe" focus)")" = "$("$probe" top "$xt")" ]; }
 wait_for 5 has_focus || { report xterm FAIL "did not get the focus"; }
 sleep 1  # animations of a new window
-"$probe" shot "$work/ref.ppm"
+# A rootless X server without an output display has no picture of the screen: the checks
+# of pixels are then skipped, and the outline check says what the server holds instead.
+pictures=1
+"$probe" shot "$work/ref.ppm" || pictures=0
 shot ref
 
 read -r _ _ ax ay aw ah < <("$probe" screen)
@@ -92,9 +105,12 @@ focus_check() {
   local f; f=$("$probe" focus)
   check "focus-$1" "focus $f (xterm $xt)" has_focus
 }
-ring_check() {
+ring_check() {  # ring_check WHEN [MARGIN]
   local v darker worst n
-  v=$("$probe" ring "$pid" "$work/ref.ppm" 20 "$work/ring-$1.ppm")
+  if [ "$pictures" = 0 ]; then report "shadow-$1" SKIP "no picture of the screen"; return; fi
+  # A nested compositor draws the pointer into its output: out of the way first.
+  if [ -n "${WINDOW_PROBE_OUTPUT:-}" ]; then input mousemove $((screen_w - 1)) $((screen_h / 2)); sleep 0.2; fi
+  v=$("$probe" ring "$pid" "$work/ref.ppm" "${2:-20}" "$work/ring-$1.ppm")
   read -r darker worst n <<<"$v"
   if [ "$darker" != 0 ]; then
     convert "$work/ring-$1.ppm" "$work/ring-$1.png"
@@ -104,6 +120,13 @@ ring_check() {
   check "shadow-$1" "$darker px darker (by up to $worst) around $n sprites" [ "$darker" = 0 ]
 }
 
+# The outline as the X server holds it: the start panel shaped, and under a compositing
+# manager of the visual with alpha, so that nothing outside the outline is drawn.
+read -r _ _ _ _ _ _ shaped _ < <("$probe" list "$pid" | awk -v id="$panel" '$1 == id')
+depth=$(xwininfo -id "$panel" | sed -n 's/ *Depth: *//p')
+cm=$("$probe" cm)
+check outline "$shaped of $((80 * 39)) px in the shape, depth $depth, compositor ${cm:-none}" \
+  eval '[ "${shaped:-0}" -gt 0 ] && [ "$shaped" -lt $((80 * 39)) ] && { [ -z "$cm" ] || [ "$depth" = 32 ]; }'
 stack_check title
 hit_ok; check click-title "press goes to $hit_win (pid $hit_pid)" [ "$hit_pid" = "$pid" ]
 clients_check title
@@ -126,13 +149,13 @@ sleep 0.4
 
 panel_shown() { "$probe" list "$pid" | awk -v id="$panel" '$1 == id && $2 == "viewable"' | grep -q .; }
 # A game: rise, play until a bomb hits, the button's sink, the panel back.
-if [ "$bottom_panel" = 1 ]; then
+if [ "$bottom_panel" = 1 ] && [ "$pictures" = 1 ]; then
   "$probe" watch "$pid" "$panel" 0 "$floor" "$screen_w" $((screen_h - floor)) 90000 \
     "$work/strip-worst.ppm" >"$work/watch.txt" 2>"$work/watch.err" &
   watcher=$!
   wait_for 5 grep -q watching "$work/watch.err"
 fi
-xdotool mousemove $((px + 9)) $((py + 28)) click 1
+input mousemove $((px + 9)) $((py + 28)) click 1
 t1=$(now_ms)
 risen() { sized 32 32 | awk -v f="$floor" '$3 <= f - 32 {ok = 1} END {exit !ok}'; }
 if wait_for 10 risen; then
@@ -156,27 +179,44 @@ if [ -n "$watcher" ]; then
   if [ -n "$rest" ]; then report strip SKIP "no game started$rest"
   else check strip "$worst sprite px in the panel's strip (worst look at $at ms of $looks looks)" [ "$worst" = 0 ]; fi
 else
-  report strip SKIP "no panel at the bottom"
+  report strip SKIP "$([ "$pictures" = 0 ] && echo 'no picture of the screen' || echo 'no panel at the bottom')"
   wait_for 90 panel_shown
 fi
 
 # The menu's first item, the version dialog, closed with Return; five times.
 wait_for 90 panel_shown
 sleep 0.3
+# Back on the title after a game: nothing of the game's earlier windows (the balloon's
+# text, a shadow) is left on the screen where it played, left and right of the panel.
+ring_check after-game 400
 dialog() { "$probe" list "$pid" | awk '$2 == "viewable" && / バージョン情報$/ {print $1; exit}' | grep .; }
 menu_open() { "$probe" grabbed >/dev/null; }
 panel_shown() { "$probe" list "$pid" | awk -v id="$panel" '$1 == id && $2 == "viewable"' | grep -q .; }
 rounds=0 why=''
 for round in 1 2 3 4 5; do
-  xdotool mousemove $((px + 9)) $((py + 28)) click 3
+  input mousemove $((px + 9)) $((py + 28)) click 3
   if ! wait_for 3 menu_open; then why="round $round: no menu"; break; fi
   sleep 0.2
-  xdotool key Down Return
+  input key Down Return
   if ! wait_for 5 dialog >/dev/null; then why="round $round: no dialog"; break; fi
   d=$(dialog)
-  [ "$round" = 1 ] && { sleep 0.3; shot dialog; }
+  if [ "$round" = 1 ]; then
+    sleep 0.3; shot dialog
+    # The fixed dialog frame: what the window asks and what the window manager allows.
+    v=$("$probe" frame "$d"); s=$?
+    # openbox and KWin offer a minimise for every dialog whatever it asks: there only
+    # what the dialog asks and the rest must hold.
+    case $s:$name in
+      0:*) report dialog-frame PASS "$v" ;;
+      3:openbox-*|3:picom|3:xcompmgr|3:kwin*)
+        report dialog-frame PASS "$v (the minimise the window manager's own)" ;;
+      *) report dialog-frame FAIL "$v" ;;
+    esac
+    read -r _ _ _ fx fy fw fh _ < <("$probe" tree | awk -v id="$("$probe" top "$d")" '$1 == id')
+    [ -n "${fh:-}" ] && convert "$work/dialog.png" -crop "$((fw + 40))x$((fh + 40))+$((fx - 20))+$((fy - 20))" +repage "$work/dialog-frame.png" 2>/dev/null
+  fi
   wait_for 3 eval '[ "$("$probe" focus)" = "$d" ]'
-  xdotool key Return
+  input key Return
   if ! wait_for 5 eval '! dialog >/dev/null'; then why="round $round: Return did not close the dialog"; break; fi
   wait_for 3 panel_shown
   sleep 0.3
@@ -193,7 +233,7 @@ xdotool windowactivate --sync "$xt" >/dev/null 2>&1
 wait_for 3 has_focus
 
 # After the dialogs, a game started again; then its end.
-xdotool mousemove $((px + 9)) $((py + 28)) click 1
+input mousemove $((px + 9)) $((py + 28)) click 1
 if wait_for 10 risen; then
   report start-again PASS "the figure rose after the dialogs"
   wait_for 90 panel_shown
@@ -205,7 +245,7 @@ fi
 # The exit tile.
 wait_for 10 panel_shown
 sleep 0.3
-xdotool mousemove $((px + 67)) $((py + 28)) click 1
+input mousemove $((px + 67)) $((py + 28)) click 1
 t2=$(now_ms)
 ended() { [ ! -e "/proc/$pid" ] || grep -q ') Z' "/proc/$pid/stat"; }
 if wait_for 3 ended; then

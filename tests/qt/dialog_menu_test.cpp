@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -115,7 +116,7 @@ TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
   desk::PumpFor(200);
 
   bool openAfterEscape = false;
-  std::string hints, state, name;
+  std::string hints, state, name, motif, type, owner, actions;
   const uint64_t id = desk::XWindowOf(*dialog_);
   Script script(
       {[this] { return Active(); },
@@ -123,6 +124,10 @@ TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
          hints = desk::Run("xprop -id " + Hex(id) + " WM_NORMAL_HINTS");
          state = desk::Run("xprop -id " + Hex(id) + " _NET_WM_STATE");
          name = desk::Run("xprop -id " + Hex(id) + " _NET_WM_NAME");
+         motif = desk::Run("xprop -id " + Hex(id) + " _MOTIF_WM_HINTS");
+         type = desk::Run("xprop -id " + Hex(id) + " _NET_WM_WINDOW_TYPE");
+         owner = desk::Run("xprop -id " + Hex(id) + " WM_TRANSIENT_FOR");
+         actions = desk::Run("xprop -id " + Hex(id) + " _NET_WM_ALLOWED_ACTIONS");
          if (const char* dir = std::getenv("TARO_SHOT_DIR"))
            desk::Run(std::string("import -window root ") + dir + "/dialog.png");
          desk::Click(40, 40);
@@ -150,6 +155,18 @@ TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
   // A fixed size: the smallest and the largest size are the design's.
   EXPECT_NE(hints.find("minimum size: 263 by 75"), std::string::npos) << hints;
   EXPECT_NE(hints.find("maximum size: 263 by 75"), std::string::npos) << hints;
+  // A fixed dialog frame: moved and closed, never resized, minimised or maximised; a title
+  // and a border but no resize handle or buttons but the close box.
+  EXPECT_NE(motif.find("= 0x3, 0x24, 0x1a"), std::string::npos) << motif;
+  EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << type;
+  EXPECT_NE(owner.find("window id #"), std::string::npos) << owner;
+  for (const char* action : {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+    EXPECT_EQ(actions.find(std::string("_NET_WM_ACTION_") + action), std::string::npos)
+        << actions;
+  // The caption fits the title bar: a window manager centres it between the icon and the
+  // buttons, which take less than half of a title bar of the design's width.
+  EXPECT_LE(QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromUtf8(kDialog.caption)),
+            263 / 2);
 
   // Other windows take input again.
   desk::Click(40, 40);

@@ -51,6 +51,15 @@
 //   window_probe clients PID     the process's windows in _NET_CLIENT_LIST that lack
 //                                _NET_WM_STATE_SKIP_TASKBAR: "N" then their ids
 //   window_probe cm              the compositing manager's window (_NET_WM_CM_S0), if any
+//   window_probe frame WINDOW
+//       What the window asks of its frame and what the window manager allows:
+//       "actions=A,B.. motif=FUNCTIONS/DECORATIONS size=WxH min=WxH max=WxH type=T owner=0xID"
+//       (actions the last words of _NET_WM_ALLOWED_ACTIONS, "-" if the window manager sets
+//       none). Exit 0 for a fixed dialog frame: a dialog of one size whose Motif hints
+//       offer neither a resize, a minimise nor a maximise, and that the window manager
+//       lets neither be resized, maximised nor minimised; exit 3 when all holds but that
+//       the window manager offers a minimise of its own; else exit 1. (Full screen, which
+//       some window managers offer every window, is no part of the frame.)
 //   window_probe shot FILE       the root's picture as a binary PPM
 //   window_probe ring PID REF MARGIN [OUT]
 //       Compares the root now with REF (a shot without the game) in a ring MARGIN pixels
@@ -63,6 +72,10 @@
 //       boxes of the process's shown windows that differ from the first look. Prints
 //       "LOOKS WORST AT_MS": the number of looks, the most such pixels in one and when;
 //       OUT gets the worst look as a PPM. Writes "watching" to stderr once it looks.
+//
+// Under a nested compositor whose X server has no picture of its own (XWayland), the
+// environment's WINDOW_PROBE_OUTPUT names the X display that shows its output at 0,0 and
+// takes its input: pictures are read from that display's root and the pointer moved there.
 //
 // A window's line: "0xID MAP X Y W H PIXELS RECTS TYPE TITLE", MAP "viewable" or
 // "unmapped", X and Y on the root, PIXELS the area of the bounding shape inside the
@@ -97,6 +110,9 @@ Reply<T> Own(T* p) {
 
 xcb_connection_t* g_c = nullptr;
 xcb_window_t g_root = 0;
+// Where the screen is seen and the pointer moved: the display itself, or WINDOW_PROBE_OUTPUT.
+xcb_connection_t* g_out = nullptr;
+xcb_window_t g_outRoot = 0;
 
 xcb_atom_t Atom(const char* name) {
   auto r = Own(xcb_intern_atom_reply(
@@ -548,8 +564,20 @@ int Tree() {
   return 0;
 }
 
+// Moves the pointer to X,Y; on an output display, waits until the nested server has it.
+void PointerTo(int x, int y) {
+  xcb_warp_pointer(g_out, XCB_WINDOW_NONE, g_outRoot, 0, 0, 0, 0, int16_t(x), int16_t(y));
+  xcb_flush(g_out);
+  if (g_out == g_c) return;
+  for (int i = 0; i < 100; ++i) {
+    auto r = Own(xcb_query_pointer_reply(g_c, xcb_query_pointer(g_c, g_root), nullptr));
+    if (r && r->root_x == x && r->root_y == y) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 int Hit(int x, int y) {
-  xcb_warp_pointer(g_c, XCB_WINDOW_NONE, g_root, 0, 0, 0, 0, int16_t(x), int16_t(y));
+  PointerTo(x, y);
   auto r = Own(xcb_query_pointer_reply(g_c, xcb_query_pointer(g_c, g_root), nullptr));
   if (!r || r->child == XCB_WINDOW_NONE) {
     std::printf("0x0 0 - root\n");
@@ -685,7 +713,7 @@ struct Picture {
 Picture Grab(int x, int y, int w, int h) {
   Picture p;
   auto r = Own(xcb_get_image_reply(
-      g_c, xcb_get_image(g_c, XCB_IMAGE_FORMAT_Z_PIXMAP, g_root, int16_t(x), int16_t(y),
+      g_out, xcb_get_image(g_out, XCB_IMAGE_FORMAT_Z_PIXMAP, g_outRoot, int16_t(x), int16_t(y),
                          uint16_t(w), uint16_t(h), ~0u),
       nullptr));
   if (!r) return p;
@@ -947,6 +975,67 @@ int Hits(xcb_window_t w, int ax, int ay, int aw, int ah) {
   return 0;
 }
 
+std::string AtomName(xcb_atom_t a) {
+  auto r = Own(xcb_get_atom_name_reply(g_c, xcb_get_atom_name(g_c, a), nullptr));
+  return r ? std::string(xcb_get_atom_name_name(r.get()), size_t(xcb_get_atom_name_name_length(r.get())))
+           : std::string();
+}
+
+std::vector<uint32_t> Cardinals(xcb_window_t w, xcb_atom_t prop) {
+  auto r = Own(xcb_get_property_reply(g_c, xcb_get_property(g_c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                                      nullptr));
+  if (!r || r->format != 32) return {};
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+  return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
+}
+
+int Frame(xcb_window_t w) {
+  auto g = Own(xcb_get_geometry_reply(g_c, xcb_get_geometry(g_c, w), nullptr));
+  if (!g) return 2;
+  bool fixed = true, ownExtras = false;
+  std::string actions;
+  const std::vector<uint32_t> allowed = Cardinals(w, Atom("_NET_WM_ALLOWED_ACTIONS"));
+  for (uint32_t a : allowed) {
+    std::string n = AtomName(a);
+    if (n.rfind("_NET_WM_ACTION_", 0) == 0) n.erase(0, 15);
+    if (n == "RESIZE" || n.rfind("MAXIMIZE", 0) == 0) fixed = false;
+    if (n == "MINIMIZE") ownExtras = true;
+    actions += (actions.empty() ? "" : ",") + n;
+  }
+  // Motif: flags, functions, decorations; functions bit 0 means all but those named.
+  const std::vector<uint32_t> motif = Cardinals(w, Atom("_MOTIF_WM_HINTS"));
+  uint32_t functions = 1, decorations = 1;
+  if (motif.size() >= 3) {
+    if (motif[0] & 1) functions = motif[1];
+    if (motif[0] & 2) decorations = motif[2];
+  }
+  const uint32_t kResize = 2, kMinimize = 8, kMaximize = 16;
+  if ((functions & 1) || (functions & (kResize | kMinimize | kMaximize))) fixed = false;
+  if ((decorations & 1) || (decorations & (4 | 32 | 64))) fixed = false;  // handles, buttons
+  // WM_NORMAL_HINTS: flags, x, y, w, h, min w, min h, max w, max h, ...
+  const std::vector<uint32_t> n = Cardinals(w, XCB_ATOM_WM_NORMAL_HINTS);
+  int minW = 0, minH = 0, maxW = 0, maxH = 0;
+  if (n.size() >= 9 && (n[0] & 16) && (n[0] & 32)) {
+    minW = int(n[5]), minH = int(n[6]), maxW = int(n[7]), maxH = int(n[8]);
+  }
+  if (minW != g->width || maxW != g->width || minH != g->height || maxH != g->height) fixed = false;
+  std::string type;
+  for (uint32_t t : Cardinals(w, g_atoms.type)) {
+    std::string name = AtomName(t);
+    const size_t at = name.rfind('_');
+    std::string word = at == std::string::npos ? name : name.substr(at + 1);
+    for (char& ch : word) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    type += (type.empty() ? "" : ",") + word;
+  }
+  if (type.rfind("dialog", 0) != 0) fixed = false;
+  const std::vector<uint32_t> owner = Cardinals(w, XCB_ATOM_WM_TRANSIENT_FOR);
+  std::printf("actions=%s motif=0x%x/0x%x size=%dx%d min=%dx%d max=%dx%d type=%s owner=0x%x\n",
+              allowed.empty() ? "-" : actions.c_str(), functions, decorations, g->width,
+              g->height, minW, minH, maxW, maxH, type.empty() ? "-" : type.c_str(),
+              owner.empty() ? 0u : owner[0]);
+  return !fixed ? 1 : ownExtras ? 3 : 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
@@ -954,7 +1043,7 @@ int Usage() {
                "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |\n"
                "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
-               "       clients PID | cm | shot FILE | ring PID REF MARGIN [OUT] |\n"
+               "       clients PID | cm | frame WINDOW | shot FILE | ring PID REF MARGIN [OUT] |\n"
                "       watch PID PANEL X Y W H TIMEOUT_MS OUT\n");
   return 2;
 }
@@ -970,6 +1059,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_root = xcb_setup_roots_iterator(xcb_get_setup(g_c)).data->root;
+  g_out = g_c, g_outRoot = g_root;
+  if (const char* output = std::getenv("WINDOW_PROBE_OUTPUT"); output && *output) {
+    g_out = xcb_connect(output, nullptr);
+    if (xcb_connection_has_error(g_out)) {
+      std::fprintf(stderr, "window_probe: cannot open the output display %s\n", output);
+      return 2;
+    }
+    g_outRoot = xcb_setup_roots_iterator(xcb_get_setup(g_out)).data->root;
+  }
   g_atoms = {Atom("_NET_WM_PID"),       Atom("_NET_WM_NAME"),
              Atom("UTF8_STRING"),       Atom("_NET_WM_WINDOW_TYPE"),
              Atom("_NET_WORKAREA"),     Atom("WM_STATE"),
@@ -1012,6 +1110,8 @@ int main(int argc, char** argv) {
                    std::atoi(argv[4]), argc == 6 ? argv[5] : nullptr);
   else if (cmd == "clients" && argc == 3)
     status = Clients(uint32_t(std::atoi(argv[2])));
+  else if (cmd == "frame" && argc == 3)
+    status = Frame(xcb_window_t(std::strtoul(argv[2], nullptr, 0)));
   else if (cmd == "shot" && argc == 3)
     status = Shot(argv[2]);
   else if (cmd == "ring" && (argc == 5 || argc == 6))
@@ -1024,6 +1124,7 @@ int main(int argc, char** argv) {
   else
     status = Usage();
   std::fflush(stdout);
+  if (g_out != g_c) xcb_disconnect(g_out);
   xcb_disconnect(g_c);
   return status;
 }
