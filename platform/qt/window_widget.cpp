@@ -302,7 +302,8 @@ void QtWindow::ApplyShown() {
     if (w.IsSprite()) x11::NoShadow(w);
     if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
     w.show();
-    if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w);
+    // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
+    if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
     if (w.IsSprite()) {
       StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
       everShown_ = true;
