@@ -61,9 +61,16 @@ bool g_bandCheckDue = false;
 std::unordered_map<xcb_window_t, xcb_window_t> g_frames;
 // Managed sprites just shown and raised, with the raises asked for: a window manager places
 // a window that it maps without the focus under the focused one, and may hear of the raise
-// before it manages the window. Raised again until seen above the others, a few times.
-std::unordered_map<xcb_window_t, int> g_raisePending;
-constexpr int kMaxRaises = 4;
+// before it manages the window, or do so after it. Raised again whenever seen under
+// another program's window while the window manager may still be placing it, a few times.
+struct PendingRaise {
+  int raises = 0;
+  std::chrono::steady_clock::time_point shown;
+};
+std::unordered_map<xcb_window_t, PendingRaise> g_raisePending;
+constexpr int kMaxRaises = 8;
+// How long after a show the window manager may still put the window under another.
+constexpr std::chrono::milliseconds kPlacing{600};
 
 // Managed sprites whose task-list exclusion is asked for again each time they are mapped.
 std::unordered_set<xcb_window_t> g_skipWhenMapped;
@@ -440,13 +447,16 @@ void RaisePending() {
       ++it;
       continue;
     }
-    if (it->second < kMaxRaises && CoveredId(it->first)) {
-      SendRestack(it->first);
-      ++it->second;
-      ++it;
-    } else {
+    if (it->second.raises >= kMaxRaises ||
+        std::chrono::steady_clock::now() - it->second.shown > kPlacing) {
       it = g_raisePending.erase(it);
+      continue;
     }
+    if (CoveredId(it->first)) {
+      SendRestack(it->first);
+      ++it->second.raises;
+    }
+    ++it;
   }
 }
 
@@ -482,7 +492,7 @@ class EchoFilter final : public QAbstractNativeEventFilter {
       if (g_skipWhenMapped.contains(m.window)) SendSkipState(m.window);
       if (auto it = g_raisePending.find(m.window); it != g_raisePending.end()) {
         SendRestack(m.window);
-        ++it->second;
+        ++it->second.raises;
       }
       return false;
     }
@@ -740,7 +750,7 @@ void RaiseManaged(QWidget& window, bool justShown) {
   if (!g_connection) return;
   const auto w = xcb_window_t(window.winId());
   SendRestack(w);
-  if (justShown) g_raisePending[w] = 1;
+  if (justShown) g_raisePending[w] = {1, std::chrono::steady_clock::now()};
 }
 
 bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g_blue.bits; }
