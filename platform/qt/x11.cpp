@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <poll.h>
@@ -439,6 +440,8 @@ bool CoveredId(xcb_window_t id) {
   return false;
 }
 
+void Drain();
+
 // The managed sprites just shown that the window manager left under another window.
 void RaisePending() {
   for (auto it = g_raisePending.begin(); it != g_raisePending.end();) {
@@ -458,6 +461,16 @@ void RaisePending() {
     }
     ++it;
   }
+  // A raise the window manager ignored changes nothing it would report: look again soon.
+  static bool armed = false;
+  if (g_raisePending.empty() || armed) return;
+  armed = true;
+  QTimer::singleShot(50, qGuiApp, [] {
+    armed = false;
+    Drain();
+    RaisePending();
+    xcb_flush(g_connection);
+  });
 }
 
 // Everything the server has reported on the watching connection, then the band check
@@ -723,7 +736,9 @@ bool SpritesManaged() {
     const uint32_t mask = xcb_get_setup(g_connection)->resource_id_mask;
     if ((owner->owner & ~mask) != (wm[0] & ~mask)) return false;
     const auto supported = ListProperty(g_root, g_atoms.supported, XCB_ATOM_ATOM);
-    return Holds(Values(supported), g_atoms.restackWindow);
+    // Without a window kept above the others there is no layer to stay under, and
+    // override-redirect windows are stacked as the program asks.
+    return Holds(Values(supported), g_atoms.restackWindow) && LowestKeptAbove() != 0;
   }();
   return managed;
 }

@@ -64,8 +64,9 @@ void Forget(QWidget& window);
 // its docks whatever their place in the X stacking order, or restacks them over its docks
 // at its next change. Under such a one that restacks on request (_NET_RESTACK_WINDOW) the
 // sprites are managed windows, which it keeps in its ordinary layer, under the docks.
-// Found once, from the owners of _NET_WM_CM_S0 and _NET_SUPPORTING_WM_CHECK (one client)
-// and _NET_SUPPORTED.
+// Found once, when the first window is made, from the owners of _NET_WM_CM_S0 and
+// _NET_SUPPORTING_WM_CHECK (one client), _NET_SUPPORTED, and a window kept above the
+// ordinary ones (a dock): without one, override-redirect sprites stay where they are put.
 bool SpritesManaged();
 // Raises a managed window to the top of its layer, asked as a pager asks; `justShown`:
 // asked again once the window manager has mapped it.
