@@ -60,6 +60,7 @@ void BombSweep() {
 
 bool RunPass(bool& bQuit) {
   const uint32_t t0 = plat::GetTickCount();
+  const uint64_t sent = plat::ScreenSends();
   const std::string_view scene = sScene;
   if (scene == kPowerOn) {
     PowerOnSetup();
@@ -82,7 +83,13 @@ bool RunPass(bool& bQuit) {
   if (sScene != kEnd && sScene != kResetScr && sScene != kComplete) BombSweep();
 
   if (!bQuit) {
-    plat::Sleep(PaceSleep(t0, plat::GetTickCount()));
+    const uint32_t pause = PaceSleep(t0, plat::GetTickCount());
+    // A title pass that sent nothing to the screen would be followed by the same pass
+    // again until something happens: wait for that instead of waking every tick.
+    if (scene == kResetScr && sScene == kResetScr && plat::ScreenSends() == sent)
+      plat::WaitForEvent(pause);
+    else
+      plat::Sleep(pause);
     plat::DoEvents();
   }
   return bQuit;

@@ -1,5 +1,6 @@
 // The program's one loop: a 40 ms pass that acts on the scene, walks the figure, sweeps
-// the bombs, then sleeps out the tick and pumps window events.
+// the bombs, then sleeps out the tick and pumps window events. On the idle title, a pass
+// that changed nothing on screen waits for the next event instead of the tick.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,11 @@ int32_t GetSystemMetrics(int32_t index);
 uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 void DoEvents();
+// Waits for the next event of the program's; sleeps `tickLeftMs` where that cannot be done.
+void WaitForEvent(uint32_t tickLeftMs);
+// Requests sent to the program's native windows so far (made, placed, shown, raised,
+// shaped, painted, destroyed): a pass that leaves it unchanged changed nothing on screen.
+uint64_t ScreenSends();
 void MsgBox(std::string_view text);  // OK box captioned with the application's title
 [[noreturn]] void End(int code = 0);
 

@@ -122,6 +122,12 @@ class Backend {
   virtual uint32_t TickCount() = 0;
   virtual void Sleep(uint32_t ms) = 0;
   virtual void Pump() = 0;  // handle every pending event, then return
+  // Blocks until an event of the program's is there to be pumped, or returns at once if
+  // one already is; it may handle what came as Pump would, and the caller pumps after.
+  // What wakes it: input on the program's windows, a change of the screen or its work
+  // area, a change of stacking, the display going away. False, at once: this backend
+  // cannot wait, and the caller sleeps out its tick instead.
+  virtual bool WaitForEvent() { return false; }
   virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
   [[noreturn]] virtual void EndProcess(int code) = 0;
   // False when the window system has no room for another region.

@@ -25,6 +25,8 @@ std::optional<Press> g_press;
 // The modal dialogs running, innermost last; only the innermost takes input.
 std::vector<Window*> g_modals;
 
+uint64_t g_sends = 0;  // requests to native windows, for ScreenSends
+
 bool Counts(int16_t button) {
   return button == kLeftButton || button == kRightButton || button == kMiddleButton;
 }
@@ -42,6 +44,13 @@ const Window* TopShown() {
 }
 
 }  // namespace
+
+uint64_t ScreenSends() { return g_sends; }
+
+NativeWindow& Window::Send() {
+  ++g_sends;
+  return *native_;
+}
 
 Window::Window(const WindowDesign& design)
     : design_(design),
@@ -67,6 +76,7 @@ Window::~Window() {
   if (g_press && g_press->window == this) g_press.reset();
   Unstack(this);
   std::erase(g_modals, this);
+  if (native_) ++g_sends;
   native_.reset();
 }
 
@@ -86,6 +96,7 @@ void Window::CreateNative() {
                               std::max(1, int32_t(l.widthPx)) * s.k, l.systemTextColor});
   surface_.texts.reserve(4);
   pixels_ = s.Box(left_, top_, width_, height_);
+  ++g_sends;
   native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
   g_stack.push_back(this);  // a new window is made above the others
 }
@@ -94,7 +105,7 @@ void Window::SyncGeometry() {
   const PixelGeometry next = Scale::For(design_.kind).Box(left_, top_, width_, height_);
   if (next == pixels_) return;
   pixels_ = next;
-  native_->SetGeometry(pixels_);
+  Send().SetGeometry(pixels_);
 }
 
 void Window::SetLeft(Twips v) { left_ = v; SyncGeometry(); }
@@ -111,7 +122,7 @@ void Window::Move(Twips left, Twips top) {
 void Window::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  native_->SetVisible(visible);
+  Send().SetVisible(visible);
 }
 
 // On top of the program's windows and uncovered, a window is where a raise would put it,
@@ -125,39 +136,39 @@ void Window::Show() {
 void Window::Raise() {
   Unstack(this);
   g_stack.push_back(this);
-  native_->Raise();
+  Send().Raise();
 }
 
 void Window::ShowModal() {
   g_press.reset();
   g_modals.push_back(this);
   Show();
-  NativeWindow* native = native_.get();
+  NativeWindow* native = &Send();
   native->RunModal();  // `this` is gone when it returns
 }
 
 void Window::SetBackColor(Color c) {
   if (c == surface_.backColor) return;
   surface_.backColor = c;
-  native_->Changed(SurfaceChange::kBackColor);
+  Send().Changed(SurfaceChange::kBackColor);
 }
 
 void Window::SetPicture(const Picture* picture) {
   if (picture == surface_.picture) return;
   surface_.picture = picture;
-  native_->Changed(SurfaceChange::kPicture);
+  Send().Changed(SurfaceChange::kPicture);
 }
 
 bool Window::ApplyOutline(std::optional<std::vector<Rect>> outline) {
   if (!outline) {
-    if (!native_->SetOutline(nullptr)) return false;
+    if (!Send().SetOutline(nullptr)) return false;
     outline_.reset();
     return true;
   }
   const int32_t k = Scale::For(design_.kind).k;
   std::vector<Rect> device = *outline;
   for (Rect& r : device) r = {r.left * k, r.top * k, r.right * k, r.bottom * k};
-  if (!native_->SetOutline(&device)) return false;
+  if (!Send().SetOutline(&device)) return false;
   outline_ = std::move(outline);
   return true;
 }
@@ -165,13 +176,13 @@ bool Window::ApplyOutline(std::optional<std::vector<Rect>> outline) {
 void Window::Cls() {
   currentX_ = currentY_ = 0;
   surface_.texts.clear();
-  native_->Changed(SurfaceChange::kTextsCleared);
+  Send().Changed(SurfaceChange::kTextsCleared);
 }
 
 void Window::Print(std::string_view utf8) {
   const Scale s = Scale::For(design_.kind);
   surface_.texts.push_back({s.X(currentX_), s.Y(currentY_), std::string(utf8), foreColor_});
-  native_->Changed(SurfaceChange::kTextAdded);
+  Send().Changed(SurfaceChange::kTextAdded);
   currentX_ = 0;
   currentY_ += s.TwipsY(native_->TextHeight());
 }
@@ -187,12 +198,12 @@ void Window::SetLine(int32_t index, Twips x1, Twips y1, Twips x2, Twips y2) {
   const int32_t px1 = s.X(x1), py1 = s.Y(y1), px2 = s.X(x2), py2 = s.Y(y2);
   if (l.x1 == px1 && l.y1 == py1 && l.x2 == px2 && l.y2 == py2) return;
   l.x1 = px1, l.y1 = py1, l.x2 = px2, l.y2 = py2;
-  native_->Changed(SurfaceChange::kLine, index);
+  Send().Changed(SurfaceChange::kLine, index);
 }
 
 void Window::PopupMenu(const Menu& menu) {
   g_press.reset();  // the menu takes the mouse
-  const int32_t chosen = native_->TrackPopupMenu(menu);
+  const int32_t chosen = Send().TrackPopupMenu(menu);
   if (chosen < 0 || size_t(chosen) >= menu.items.size()) return;
   if (ClickHandler click = menu.items[size_t(chosen)].click) click();
 }

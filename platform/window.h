@@ -99,6 +99,7 @@ class Window : public InputSink {
   void CloseBox() override;
 
   bool TakesInput() const;
+  NativeWindow& Send();  // the native window, for a request that reaches the screen
   void SyncGeometry();
   void Raise();
 

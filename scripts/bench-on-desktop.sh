@@ -4,12 +4,23 @@
 #
 #   scripts/bench-on-desktop.sh BUILD_DIR
 #
-# TARO_BENCH_SECONDS (default 20) sets the length of each CPU window.
+# TARO_BENCH_SECONDS (default 20) sets the length of the CPU window in play,
+# TARO_BENCH_IDLE_SECONDS (default 60) that of the idle title's. TARO_BENCH_AGAINST=DIR
+# measures another build's yokeyoke, autopilot and loop_probe (all three in DIR) with this
+# build's probes, for a table before and after a change.
 set -euo pipefail
 build=$1
 seconds=${TARO_BENCH_SECONDS:-20}
-game=$build/yokeyoke
+idle_seconds=${TARO_BENCH_IDLE_SECONDS:-60}
 tools=$build/tools
+game=$build/yokeyoke
+autopilot=$tools/autopilot/autopilot
+loop_probe=$tools/loop_probe/loop_probe
+if [ -n "${TARO_BENCH_AGAINST:-}" ]; then
+  game=$TARO_BENCH_AGAINST/yokeyoke
+  autopilot=$TARO_BENCH_AGAINST/autopilot
+  loop_probe=$TARO_BENCH_AGAINST/loop_probe
+fi
 oneko=$(command -v oneko || echo /usr/games/oneko)
 tck=$(getconf CLK_TCK)
 started=()  # the programs this script started and has not stopped yet
@@ -31,6 +42,8 @@ trap cleanup EXIT
 ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 # The same to the nanosecond: time on a CPU, summed over the threads.
 runtime() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
+# Times the process has gone to sleep and been woken, every thread.
+wakes() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
 # Peak resident memory in KiB.
 hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 share() {  # share TICKS SECONDS: per cent of one core
@@ -58,13 +71,18 @@ xdotool mousemove 100 100
 sleep 3  # the title is up and the cat has reached the pointer and sleeps
 g0=$(ticks "$game_pid"); o0=$(ticks "$oneko_pid")
 G0=$(runtime "$game_pid"); O0=$(runtime "$oneko_pid")
-sleep "$seconds"
+W0=$(wakes "$game_pid"); K0=$(wakes "$oneko_pid")
+sleep "$idle_seconds"
 g1=$(ticks "$game_pid"); o1=$(ticks "$oneko_pid")
 G1=$(runtime "$game_pid"); O1=$(runtime "$oneko_pid")
-echo "idle_cpu_pct=$(share $((g1 - g0)) "$seconds")"
-echo "oneko_cpu_pct=$(share $((o1 - o0)) "$seconds")"
-echo "idle_runtime_pct=$(share_ns $((G1 - G0)) "$seconds")"
-echo "oneko_runtime_pct=$(share_ns $((O1 - O0)) "$seconds")"
+W1=$(wakes "$game_pid"); K1=$(wakes "$oneko_pid")
+echo "idle_seconds=$idle_seconds"
+echo "idle_cpu_pct=$(share $((g1 - g0)) "$idle_seconds")"
+echo "oneko_cpu_pct=$(share $((o1 - o0)) "$idle_seconds")"
+echo "idle_runtime_pct=$(share_ns $((G1 - G0)) "$idle_seconds")"
+echo "oneko_runtime_pct=$(share_ns $((O1 - O0)) "$idle_seconds")"
+echo "idle_wakes_per_s=$(awk -v w=$((W1 - W0)) -v s="$idle_seconds" 'BEGIN { printf "%.2f", w / s }')"
+echo "oneko_wakes_per_s=$(awk -v w=$((K1 - K0)) -v s="$idle_seconds" 'BEGIN { printf "%.2f", w / s }')"
 echo "idle_hwm_kib=$(hwm "$game_pid")"
 echo "oneko_hwm_kib=$(hwm "$oneko_pid")"
 stop "$oneko_pid"
@@ -83,7 +101,7 @@ echo "game_hwm_kib=$(hwm "$game_pid")"
 stop "$game_pid"
 
 # Play, by the autopilot: the title, a start, dodges, crashes and new games.
-"$tools/autopilot/autopilot" $((seconds + 6)) >"$build/autopilot.out" & pilot_pid=$!
+"$autopilot" $((seconds + 6)) >"$build/autopilot.out" & pilot_pid=$!
 started+=("$pilot_pid")
 sleep 3  # past the first title, into the first start sequence
 p0=$(ticks "$pilot_pid"); P0=$(runtime "$pilot_pid")
@@ -96,5 +114,10 @@ wait "$pilot_pid"
 started=()  # the autopilot has ended by itself
 sed 's/^/autopilot_/' "$build/autopilot.out"
 
-# The loop's period on the idle title, and the Qt backend's CPU per idle pass.
-"$tools/loop_probe/loop_probe" 1000 | sed 's/^/loop_/'
+# How fast the idle title answers: a press on the start panel to the rise's first move,
+# each on a fresh start; a new work area to the panel's move, on one start.
+"$tools/answer_probe/answer_probe" press 20 "$game" | sed 's/^/press_/'
+"$tools/answer_probe/answer_probe" workarea 10 "$game" | sed 's/^/workarea_/'
+
+# The loop's period in play, and the Qt backend's CPU per walking pass.
+"$loop_probe" 1000 | sed 's/^/loop_/'

@@ -14,7 +14,7 @@ build=build/bench
 
 bash scripts/setup.sh test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe core_bench \
+cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe answer_probe core_bench \
   >/dev/null
 
 # CPU time stolen by other guests, as a share of all CPU time between two reads.
@@ -37,7 +37,8 @@ steal=$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) \
 for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_runtime_pct \
            oneko_runtime_pct idle_hwm_kib oneko_hwm_kib \
            game_hwm_kib play_cpu_pct play_hwm_kib loop_period_median_ms loop_period_p99_ms \
-           loop_period_max_ms loop_cpu_per_pass_us; do
+           loop_period_max_ms loop_cpu_per_pass_us idle_wakes_per_s oneko_wakes_per_s \
+           press_median_ms workarea_median_ms workarea_max_ms; do
   if [ -z "${m[$key]:-}" ]; then
     echo "bench: no figure for $key" >&2
     exit 1
@@ -59,21 +60,29 @@ check() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 
 median=${m[loop_period_median_ms]}
-row "Main loop period, median (1000 idle passes)" "$median ms" "40 +/- 0.5 ms" \
+row "Main loop period in play, median (1000 walks)" "$median ms" "40 +/- 0.5 ms" \
   "$(check "$median >= 39.5 && $median <= 40.5")"
-row "Main loop period, 99th percentile" "${m[loop_period_p99_ms]} ms" "< 42 ms" \
-  "$(check "${m[loop_period_p99_ms]} < 42")"
+row "Main loop period, 99th percentile" "${m[loop_period_p99_ms]} ms" "< 42.5 ms" \
+  "$(check "${m[loop_period_p99_ms]} < 42.5")"
 row "Main loop period, worst" "${m[loop_period_max_ms]} ms" "" -
+row "Wake-ups, idle title (every thread)" "${m[idle_wakes_per_s]} a second" "<= 1 a second" \
+  "$(check "${m[idle_wakes_per_s]} <= 1")"
+row "Wake-ups, oneko beside it" "${m[oneko_wakes_per_s]} a second" "" -
 row "CPU, idle title screen" "${m[idle_cpu_pct]} % (${m[idle_runtime_pct]} %)" "< 0.3 %" \
   "$(check "${m[idle_cpu_pct]} < 0.3")"
 row "CPU, oneko beside it" "${m[oneko_cpu_pct]} % (${m[oneko_runtime_pct]} %)" "" -
 ratio=$(awk -v g="${m[idle_runtime_pct]}" -v o="${m[oneko_runtime_pct]}" \
-  'BEGIN { if (o > 0) printf "%.2f", g / o; else print "inf" }')
+  'BEGIN { if (o > 0) printf "%.3f", g / o; else print "inf" }')
 ok=0
-[ "$ratio" = inf ] || ok=$(check "$ratio <= 1")
-row "CPU, idle title against oneko (ratio)" "$ratio" "<= 1" "$ok"
-row "CPU, play (autopilot)" "${m[play_cpu_pct]} % (${m[play_runtime_pct]:-?} %)" "< 1 %" \
-  "$(check "${m[play_cpu_pct]} < 1")"
+[ "$ratio" = inf ] || ok=$(check "$ratio <= 0.2")
+row "CPU, idle title against oneko (ratio)" "$ratio" "<= 0.2" "$ok"
+row "Press on the start panel to the rise, median" "${m[press_median_ms]} ms (worst ${m[press_max_ms]:-?})" \
+  "<= 15 ms" "$(check "${m[press_median_ms]} <= 15")"
+row "New work area to the panel's move, median" \
+  "${m[workarea_median_ms]} ms (worst ${m[workarea_max_ms]})" "<= 100 ms" \
+  "$(check "${m[workarea_max_ms]} <= 100")"
+row "CPU, play (autopilot)" "${m[play_cpu_pct]} % (${m[play_runtime_pct]:-?} %)" "<= 0.8 %" \
+  "$(check "${m[play_cpu_pct]} <= 0.8")"
 for phase in walk start crash; do
   case $phase in
     walk) what="walking passes" ;;
@@ -92,7 +101,7 @@ row "Peak memory, oneko" "$(mib "${m[oneko_hwm_kib]}")" "" -
 row "Start to start panel mapped, median of 7" "${m[map_median_ms]} ms" "< 300 ms" \
   "$(check "${m[map_median_ms]} < 300")"
 row "Idle pass, headless (core_bench)" "${m[headless_pass_ns]} ns" "" -
-row "Idle pass, Qt backend (CPU time per pass)" "${m[loop_cpu_per_pass_us]} us" "" -
+row "Walking pass, Qt backend (CPU time per pass)" "${m[loop_cpu_per_pass_us]} us" "" -
 row "  a bare 40 ms sleep's wake-up alone (floor)" "${m[loop_floor_cpu_per_pass_us]} us" "" -
 row "  the game's work, median (wall)" "${m[loop_work_median_us]} us" "" -
 row "  pump, median / 99th percentile (wall)" \
@@ -102,14 +111,20 @@ row "  sleep overshoot, median / 99th percentile" \
 row "  a bare 40 ms sleep's overshoot (floor)" \
   "${m[loop_floor_oversleep_median_us]:-?} / ${m[loop_floor_oversleep_p99_us]:-?} us" "" -
 
-notes="CPU is per cent of one core over ${TARO_BENCH_SECONDS:-20} s from /proc/PID/stat"
-notes+=" (10 ms ticks), in brackets from /proc/PID/task/*/schedstat (ns)"
+notes="CPU is per cent of one core over ${m[idle_seconds]:-?} s of idle title and"
+notes+=" ${TARO_BENCH_SECONDS:-20} s of play from /proc/PID/stat (10 ms ticks), in brackets"
+notes+=" from /proc/PID/task/*/schedstat (ns); wake-ups from voluntary_ctxt_switches over the"
+notes+=" same idle window; a press is 20 fresh starts, a new work area 10 changes of 20 pixels"
+notes+=" written to the root as a window manager publishes them, both timed on the X server"
+if [ -n "${TARO_BENCH_AGAINST:-}" ]; then
+  notes+="; the game, autopilot and loop probe of ${TARO_BENCH_AGAINST}"
+fi
 machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: *//')"
 conditions="load average before ${load_before}, after $(cut -d' ' -f1-3 /proc/loadavg)"
 conditions+="; CPU steal during the run ${steal} %"
 play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses"
 play+=", ${m[autopilot_goals]:-?} goals"
-runs="starts: ${m[map_runs]:-?} ms"
+runs="starts: ${m[map_runs]:-?} ms; presses: ${m[press_samples_ms]:-?} ms"
 
 {
   printf '%-46s %-22s %-20s %s\n' "Measure" "Value" "Target" "Verdict"

@@ -128,11 +128,33 @@ void HeadlessBackend::Sleep(uint32_t ms) {
 
 void HeadlessBackend::Pump() {
   ++pumps_;
+  while (!scheduled_.empty() && Due(scheduled_.front())) {
+    const std::function<void()> run = std::move(scheduled_.front().run);
+    scheduled_.erase(scheduled_.begin());
+    run();
+  }
   if (onPump) onPump();
   // Only what was queued before this pump; handlers may queue more for the next one.
   std::vector<Input> batch;
   batch.swap(pending_);
   for (const Input& in : batch) Deliver(in);
+}
+
+void HeadlessBackend::At(uint32_t ms, std::function<void()> event) {
+  // After every event due no later: two at one time run in the order they were given.
+  auto it = scheduled_.begin();
+  while (it != scheduled_.end() && int32_t(ms - it->at) >= 0) ++it;
+  scheduled_.insert(it, Event{ms, std::move(event)});
+}
+
+bool HeadlessBackend::WaitForEvent() {
+  uint32_t waited = 0;
+  if (pending_.empty() && !scheduled_.empty() && !Due(scheduled_.front())) {
+    waited = scheduled_.front().at - now_;
+    now_ = scheduled_.front().at;
+  }
+  waits_.push_back(waited);
+  return true;
 }
 
 void HeadlessBackend::MessageBox(std::string_view text, std::string_view caption) {
@@ -343,6 +365,7 @@ std::vector<const WindowState*> HeadlessBackend::Windows() const {
 void HeadlessBackend::Note(const char* what, uint64_t id, std::initializer_list<int64_t> args) {
   ++screenCalls_;
   if (!logging) return;
+  logTimes.push_back(now_);
   const WindowState* s = Mutable(id);
   std::string line = what;
   line.append(" ").append(s && s->design->name ? s->design->name : "?");

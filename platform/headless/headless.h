@@ -87,6 +87,18 @@ class HeadlessBackend final : public Backend {
   // Runs at the start of every pump, before the queued input is delivered.
   std::function<void()> onPump;
 
+  // Something that happens on the desktop at a virtual time: input, a new taskbar, a
+  // window raised. It runs at the first pump at or after `ms` (before onPump and the
+  // queued input), as the window system queues what happens until the program pumps.
+  void At(uint32_t ms, std::function<void()> event);
+  size_t Scheduled() const { return scheduled_.size(); }
+  // The wait for an event: at once when input is queued or a scheduled event is due;
+  // else the clock moves on to the next scheduled event; with none scheduled it returns
+  // at once, the clock standing, as a test with nothing left to happen asks.
+  bool WaitForEvent() override;
+  // The virtual milliseconds each wait took, in order.
+  const std::vector<uint32_t>& Waits() const { return waits_; }
+
   // Input, delivered at the next pump to the top-most visible, enabled window whose
   // outline holds the pixel; a release goes to the window that took the press.
   void InjectPress(int32_t x, int32_t y, int16_t button = kLeftButton, int16_t shift = 0);
@@ -137,6 +149,7 @@ class HeadlessBackend final : public Backend {
   // When on, each screen call appends a line such as "geometry frmPlayer 400 706 32 32".
   bool logging = false;
   std::vector<std::string> log;
+  std::vector<uint32_t> logTimes;  // the virtual time of each line of log
 
   // The virtual desktop in device pixels: a grey backdrop, the taskbar below the work area
   // (drawn above the sprites), every visible window inside its outline, bottom to top;
@@ -189,7 +202,13 @@ class HeadlessBackend final : public Backend {
   ScreenConfig config_;
   ScreenInfo screen_;
   uint32_t now_ = 0;
-  std::vector<uint32_t> sleeps_;
+  std::vector<uint32_t> sleeps_, waits_;
+  struct Event {
+    uint32_t at;
+    std::function<void()> run;
+  };
+  std::vector<Event> scheduled_;  // in the order they are due
+  bool Due(const Event& e) const { return int32_t(now_ - e.at) >= 0; }
   uint64_t pumps_ = 0, menusOpened_ = 0, modalsRun_ = 0, screenCalls_ = 0, nextZ_ = 1;
   uint64_t nextId_ = 1;
   std::map<uint64_t, WindowState> windows_;  // by id

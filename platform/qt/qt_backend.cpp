@@ -90,6 +90,19 @@ void QtBackend::Pump() {
   x11::CheckConnection();
 }
 
+// The toolkit's own wait: its reader thread wakes it for every X event (input, the root's
+// work area and client list, our windows' configure notices), and for a connection that
+// broke, which the pump then reports and ends on.
+bool QtBackend::WaitForEvent() {
+  x11::CheckConnection();
+  Sweep();
+  x11::Flush();  // what the pass sent shows while the program waits
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  Sweep();
+  x11::CheckConnection();
+  return true;
+}
+
 void QtBackend::MessageBox(std::string_view text, std::string_view caption) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok);
   box.exec();

@@ -23,6 +23,7 @@ class QtBackend final : public Backend {
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   void Pump() override;
+  bool WaitForEvent() override;
   void MessageBox(std::string_view text, std::string_view caption) override;
   [[noreturn]] void EndProcess(int code) override;
   std::unique_ptr<NativeWindow> CreateWindow(const WindowDesign& design, const Surface& surface,

@@ -38,6 +38,15 @@ void Win32Backend::Pump() {
   }
 }
 
+// Sleeps until a message is queued or sent to the thread: input, a paint, a posted
+// message, or one sent from elsewhere such as the broadcasts of a new work area
+// (WM_SETTINGCHANGE) or display mode (WM_DISPLAYCHANGE). Returns at once when input is
+// already queued, even input a peek has seen and left.
+bool Win32Backend::WaitForEvent() {
+  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return true;
+}
+
 // Returns once the window has been destroyed (which marks `modal` done); `this` is gone
 // by then.
 void Win32Window::RunModal() {

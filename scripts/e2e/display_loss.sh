@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The game loses its display mid-game: on an X server of its own (not the shared desktop)
-# the start panel is pressed, and the server is killed once the figure walks, and in
-# another run during the countdown's first pause, which pumps no events for 1.9 s. Either
-# way the game must end within a second, with one line on stderr and a non-zero status of
-# its own: no hang, no signal, no core dump.
+# The game loses its display: on an X server of its own (not the shared desktop) the
+# server is killed while the idle title waits for an event; in other runs the start panel
+# is pressed and the server is killed once the figure walks, or during the countdown's
+# first pause, which pumps no events for 1.9 s. Each time the game must end within a
+# second, with one line on stderr and a non-zero status of its own: no hang, no signal,
+# no core dump.
 #
 #   scripts/e2e/display_loss.sh BUILD_DIR
 set -uo pipefail
@@ -53,7 +54,7 @@ gone() {  # gone, or a zombie waiting to be reaped
   [ -z "$state" ] || [ "$state" = Z ]
 }
 
-run() {  # run MOMENT: "play" or "countdown"
+run() {  # run MOMENT: "title", "play" or "countdown"
   moment=$1
   work=$top/$moment
   mkdir "$work"
@@ -74,10 +75,16 @@ run() {  # run MOMENT: "play" or "countdown"
   line=$(panel_line)
   panel=$(awk '{ print $1 }' <<<"$line")
   read -r px py < <(awk '{ split($NF, a, "+"); print a[2], a[3] }' <<<"$line")
-  xdotool mousemove $((px + 15)) $((py + 20)) click 1
-  until_true 5 unmapped "$panel" || fail "the press on the start zone did not start a game"
-  until_true 10 has_caps || fail "the countdown balloon never showed"
-  if [ "$moment" = play ]; then
+  if [ "$moment" = title ]; then
+    sleep 1  # nothing happens: the title waits
+  else
+    xdotool mousemove $((px + 15)) $((py + 20)) click 1
+    until_true 5 unmapped "$panel" || fail "the press on the start zone did not start a game"
+    until_true 10 has_caps || fail "the countdown balloon never showed"
+  fi
+  if [ "$moment" = title ]; then
+    :
+  elif [ "$moment" = play ]; then
     until_true 15 no_caps || fail "the countdown never ended"
     sleep 0.5  # the figure walks, the bombs fly
   else
@@ -106,5 +113,6 @@ run() {  # run MOMENT: "play" or "countdown"
     "$(cat "$work/stderr")"
 }
 
+run title
 run play
 run countdown

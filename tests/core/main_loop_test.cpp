@@ -29,6 +29,7 @@ struct SceneCase {
   std::string_view scene;
   std::string_view after;  // the scene the action leaves
   bool walks, sweeps;
+  bool waits = false;  // the pass changed nothing on the idle title: it waits, not sleeps
   friend std::ostream& operator<<(std::ostream& os, const SceneCase& c) {
     return os << '"' << c.scene << '"';
   }
@@ -51,7 +52,8 @@ TEST_P(SceneRules, WalkAndSweepFollowTheSceneTheActionLeaves) {
   EXPECT_EQ(sScene, c.after);
   EXPECT_EQ(frmPlayer->Left(), c.walks ? 8999.0f : 9000.0f);
   EXPECT_EQ(nBombIdx, c.sweeps ? 2 : 7);
-  EXPECT_EQ(hb.Sleeps().size(), sleeps + 1);
+  EXPECT_EQ(hb.Sleeps().size(), sleeps + (c.waits ? 0 : 1));
+  EXPECT_EQ(hb.Waits().size(), c.waits ? 1u : 0u);
   EXPECT_EQ(hb.PumpCount(), pumps + 1);
 }
 
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneRules,
     ::testing::Values(SceneCase{kWait, kWait, true, true},
                       SceneCase{kPush, kMovie, false, true},  // set by the action, at once
-                      SceneCase{kResetScr, kResetScr, false, false},
+                      SceneCase{kResetScr, kResetScr, false, false, true},
                       SceneCase{"wait", "wait", true, true},  // no such name: no action
                       SceneCase{"", "", true, true}));
 

@@ -35,7 +35,7 @@ Phase PhaseNow() {
   return player && player->Visible() ? kWalk : kCrash;
 }
 
-class Autopilot final : public plat::Hooks {
+class Autopilot final : public plat::KeepTick {
  public:
   Autopilot(long seconds, long presses)
       : seconds_(seconds), start_(Clock::now()), pilot_(presses) {}

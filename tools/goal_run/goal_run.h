@@ -39,7 +39,7 @@ inline GoalRunArgs ParseGoalRunArgs(int argc, char** argv) {
           NumberArg(tool, argc > 2 ? argv[2] : nullptr, 0, 0, 1000)};
 }
 
-class GoalRun final : public plat::Hooks {
+class GoalRun final : public plat::KeepTick {
  public:
   explicit GoalRun(const GoalRunArgs& args)
       : steer_(args.nearPx), sinkStepMs_(uint32_t(args.sinkStepMs)) {}

@@ -1,7 +1,9 @@
-// Times the real game's main loop on the Qt backend while the idle title screen stands:
-// the interval between two pumps is one pass. After PASSES intervals (default 1000,
-// following WARMUP uncounted title passes, default 25) it prints its figures as key=value
-// lines on stdout and asks the game to end, which it then does in its own way.
+// Times the real game's main loop on the Qt backend in play: it starts a game from the
+// start panel, parks the bombs far off so that the figure walks on undisturbed, and takes
+// the interval between the pumps of two walking passes as one pass. After PASSES
+// intervals (default 1000, following WARMUP uncounted walking passes, default 25) it
+// prints its figures as key=value lines on stdout and asks the game to end, which it then
+// does in its own way.
 //
 //   loop_probe [PASSES [WARMUP]]
 //
@@ -18,10 +20,12 @@
 #include <vector>
 
 #include "game/main_loop.h"
+#include "panels/panels.h"
 #include "platform/hooks.h"
 #include "tools/common/cpu_time.h"
 #include "tools/common/run_game.h"
 #include "tools/common/stats.h"
+#include "tools/common/steer.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-class LoopProbe final : public plat::Hooks {
+class LoopProbe final : public plat::KeepTick {
  public:
   LoopProbe(long passes, long warmup) : passes_(size_t(passes)), warmup_(warmup) {
     periods_.reserve(passes_);
@@ -48,14 +52,21 @@ class LoopProbe final : public plat::Hooks {
 
   void Pump(plat::Backend& b) override {
     const Clock::time_point start = Clock::now();
-    const bool title = taro::sScene == taro::kResetScr;
+    // A walking pass pumps once, at its end; the scripts pump in "INIT" and "COMPLETE".
+    const bool walking = taro::sScene == taro::kWait;
     b.Pump();
     pumpEnd_ = Clock::now();
-    if (!title || done_) return;
+    steer_.AfterPump();
+    if (!started_ && taro::sScene == taro::kResetScr && taro::frmStart.Peek() &&
+        taro::frmStart->Visible()) {
+      started_ = true;
+      taro::frmStart->DeliverMouseDown(0, plat::kLeftButton, 0, 10, 10);  // the start zone
+    }
+    if (!walking || done_) return;
     if (Counting()) {
       periods_.push_back(Ms(start - lastPump_));
       pumps_.push_back(Ms(pumpEnd_ - start));
-    } else if (++titlePasses_ == warmup_) {
+    } else if (++walkPasses_ == warmup_) {
       cpu0_ = tools::CpuSeconds();
       thread0_ = tools::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
       wall0_ = start;
@@ -65,7 +76,7 @@ class LoopProbe final : public plat::Hooks {
   }
 
  private:
-  bool Counting() const { return titlePasses_ >= warmup_ && !done_; }
+  bool Counting() const { return walkPasses_ >= warmup_ && !done_; }
 
   void Finish(Clock::time_point end) {
     done_ = true;
@@ -86,13 +97,14 @@ class LoopProbe final : public plat::Hooks {
                 thread / n * 1e6);
     std::printf("cpu_share_pct=%.4f\n", wall > 0 ? 100.0 * cpu / wall : 0.0);
     std::fflush(stdout);
-    taro::sScene = taro::kEnd;  // as the panel's exit zone would ask
+    taro::sScene = taro::kEnd;  // as the menu's exit command would ask
   }
 
   const size_t passes_;
   const long warmup_;
-  long titlePasses_ = 0;
-  bool done_ = false;
+  long walkPasses_ = 0;
+  bool started_ = false, done_ = false;
+  tools::GoalSteer steer_{-1};  // the whole walk, 3300 passes: more than are timed
   Clock::time_point lastPump_, pumpEnd_, wall0_;
   double cpu0_ = 0, thread0_ = 0;
   std::vector<double> periods_, work_, oversleep_, pumps_;

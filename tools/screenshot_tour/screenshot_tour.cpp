@@ -32,7 +32,7 @@ namespace {
 
 bool Shown(plat::Form<>& form) { return form.Peek() && form.Peek()->Visible(); }
 
-class Tour final : public plat::Hooks {
+class Tour final : public plat::KeepTick {
  public:
   explicit Tour(std::string folder) : folder_(std::move(folder)) {}
 

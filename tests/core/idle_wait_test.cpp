@@ -1,0 +1,231 @@
+// The idle title waits for the next event instead of redoing its arrangement every tick.
+// What a skipped pass would have done is nothing: the same desktop happenings, at the same
+// virtual times, give the same screen changes with the wait as with the old 40 ms tick,
+// none later; and play keeps its tick from the start request to the title's return.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/hooks.h"
+#include "tests/core/stage_fixture.h"
+
+namespace {
+
+using plat::headless::DialogAction;
+using plat::headless::HeadlessBackend;
+using taro::frmStart;
+
+// The start panel's place on the default desktop: centred, on the floor line at 738.
+constexpr int32_t kPanelX = (1024 - 80) / 2, kPanelY = 738 - 39;
+
+struct Timeline {
+  std::vector<std::string> lines;  // every request that reached the screen, in order
+  std::vector<uint32_t> times;     // when each was sent
+  size_t waits = 0;                // idle passes that waited instead of sleeping
+  uint64_t pumps = 0;
+};
+
+// A script schedules what happens on the desktop; times are virtual milliseconds after
+// the program starts.
+using Script = std::function<void(HeadlessBackend&)>;
+
+class IdleWaitTest : public StageTest {
+ protected:
+  // Runs the program from power-on until `endMs`, with the title's wait or with every
+  // pass on the tick, on a desktop of its own.
+  static Timeline Run(const Script& script, uint32_t endMs, bool wait) {
+    HeadlessBackend b;
+    plat::InstallBackend(&b);
+    taro::ResetGameState();
+    b.logging = true;
+    script(b);
+    b.At(endMs, [] {});  // the end of the script: the last thing to wake a wait
+    plat::KeepTick tick;
+    std::optional<plat::HookScope> scope;
+    if (!wait) scope.emplace(tick);
+    bool quit = false;
+    while (int32_t(b.TickCount() - endMs) < 0 && !quit) taro::RunPass(quit);
+    scope.reset();
+    Timeline t{b.log, b.logTimes, b.Waits().size(), b.PumpCount()};
+    taro::ResetGameState();
+    return t;
+  }
+
+  void TearDown() override {
+    plat::InstallBackend(&hb);
+    StageTest::TearDown();
+  }
+
+  // The screen changes of both runs, side by side: the same, and none later with the wait.
+  void ExpectSameNoLater(const Timeline& waiting, const Timeline& ticking, size_t upTo = SIZE_MAX) {
+    const size_t n = std::min(upTo, ticking.lines.size());
+    ASSERT_GE(waiting.lines.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(waiting.lines[i], ticking.lines[i]) << "screen change " << i;
+      EXPECT_LE(waiting.times[i], ticking.times[i]) << waiting.lines[i] << " (change " << i << ")";
+    }
+    if (upTo == SIZE_MAX) {
+      EXPECT_EQ(waiting.lines.size(), ticking.lines.size());
+    }
+  }
+
+  // The time of the first line starting with `prefix` at or after `from` ms, or -1.
+  static int64_t FirstAt(const Timeline& t, const std::string& prefix, uint32_t from = 0) {
+    for (size_t i = 0; i < t.lines.size(); ++i)
+      if (t.times[i] >= from && t.lines[i].rfind(prefix, 0) == 0) return t.times[i];
+    return -1;
+  }
+};
+
+// Desktop happenings on the idle title, each in mid-tick, so that the tick takes them up
+// to 40 ms late and the wait at once.
+struct TitleCase {
+  const char* what;
+  Script script;
+  const char* answer;  // the screen change that answers the happening
+  uint32_t atMs;
+};
+
+TEST_F(IdleWaitTest, TitleHappeningsGiveTheSameScreenChangesAtOnce) {
+  const TitleCase cases[] = {
+      {"a taller taskbar",
+       [](HeadlessBackend& b) {
+         b.At(1013, [&b] {
+           plat::headless::ScreenConfig c = b.Config();
+           c.workAreaHeightPx = 700;
+           b.Configure(c);
+         });
+       },
+       "geometry frmStart", 1013},
+      {"a window raised over the panel, then closed",
+       [](HeadlessBackend& b) {
+         static uint64_t id;
+         b.At(1207, [&b] { id = b.AddForeignWindow({kPanelX + 20, kPanelY - 10, 200, 30}); });
+         b.At(1400, [&b] { b.RemoveForeign(id); });
+       },
+       "raise frmStart", 1207},
+      {"the menu opened and its version dialog closed",
+       [](HeadlessBackend& b) {
+         b.At(2051, [&b] {
+           b.QueueMenuChoice(0);
+           b.QueueDialogAction(DialogAction::kEnter);
+           b.InjectPress(kPanelX + 10, kPanelY + 28, plat::kRightButton);
+         });
+         b.At(2053, [&b] { b.InjectRelease(kPanelX + 10, kPanelY + 28, plat::kRightButton); });
+       },
+       "destroy frm_Version", 2051},
+      {"a press elsewhere on the desktop",
+       [](HeadlessBackend& b) { b.At(3001, [&b] { b.InjectClick(5, 5); }); }, nullptr, 0},
+  };
+  for (const TitleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Timeline ticking = Run(c.script, 5000, false);
+    const Timeline waiting = Run(c.script, 5000, true);
+    ExpectSameNoLater(waiting, ticking);
+    EXPECT_GT(waiting.waits, 0u);
+    EXPECT_EQ(ticking.waits, 0u);
+    // 5 s of title on the tick is 125 pumps; the wait pumps only when something happens.
+    EXPECT_GE(ticking.pumps, 125u);
+    EXPECT_LE(waiting.pumps, 12u);
+    if (c.answer == nullptr) continue;
+    EXPECT_EQ(FirstAt(waiting, c.answer, 100), c.atMs);
+    EXPECT_GT(FirstAt(ticking, c.answer, 100), c.atMs);
+  }
+}
+
+// A press on the tick's own time is taken at that time either way: the whole game, its
+// random bombs (seeded from the clock) and the title's return are the same to the ms.
+TEST_F(IdleWaitTest, AGameStartedOnTheTickIsTheSameGameToTheMillisecond) {
+  const Script press = [](HeadlessBackend& b) {
+    b.At(1000, [&b] { b.InjectClick(kPanelX + 10, kPanelY + 28); });
+  };
+  const Timeline ticking = Run(press, 30000, false);
+  const Timeline waiting = Run(press, 30000, true);
+  ASSERT_EQ(waiting.lines, ticking.lines);
+  for (size_t i = 0; i < waiting.lines.size(); ++i)
+    ASSERT_EQ(waiting.times[i], ticking.times[i]) << waiting.lines[i] << " (change " << i << ")";
+  EXPECT_GT(FirstAt(waiting, "visible frmStart 1", 2000), 0) << "the title never came back";
+  EXPECT_GT(waiting.waits, 1u);  // before the game and after it
+}
+
+// In mid-tick the wait takes the press at once: the start sequence's changes, the same
+// up to the bombs' launch (whose randomness follows the clock), come that much earlier.
+TEST_F(IdleWaitTest, APressInMidTickStartsTheRiseAtOnce) {
+  const Script press = [](HeadlessBackend& b) {
+    b.At(1013, [&b] { b.InjectClick(kPanelX + 10, kPanelY + 28); });
+  };
+  const Timeline ticking = Run(press, 3000, false);
+  const Timeline waiting = Run(press, 3000, true);
+  size_t launch = 0;  // the first change after the press that places a bomb
+  while (launch < ticking.lines.size() &&
+         (ticking.times[launch] < 1013 || ticking.lines[launch].rfind("geometry frmBomb", 0) != 0))
+    ++launch;
+  ASSERT_LT(launch, ticking.lines.size());
+  ExpectSameNoLater(waiting, ticking, launch);
+  EXPECT_EQ(FirstAt(waiting, "visible frmStart 0", 100), 1013);
+  EXPECT_EQ(FirstAt(ticking, "visible frmStart 0", 100), 1040);
+}
+
+// The loop's choice, pass by pass: only a title pass that sent nothing waits.
+TEST_F(IdleWaitTest, OnlyATitlePassThatSentNothingWaits) {
+  Pass();  // power-on: on the tick
+  Pass();  // the first title arrangement shows the panel: on the tick
+  EXPECT_EQ(hb.Sleeps(), (std::vector<uint32_t>{40, 40}));
+  EXPECT_TRUE(hb.Waits().empty());
+  hb.At(500, [] {});
+  Pass();  // nothing changes: waits until the next happening
+  EXPECT_EQ(hb.Waits(), (std::vector<uint32_t>{420}));
+  EXPECT_EQ(hb.TickCount(), 500u);
+
+  hb.At(600, [this] {
+    plat::headless::ScreenConfig c = hb.Config();
+    c.workAreaHeightPx = 720;
+    hb.Configure(c);
+  });
+  Pass();  // waits for the taskbar to change
+  Pass();  // moves the panel: on the tick again
+  EXPECT_EQ(hb.Waits().size(), 2u);
+  EXPECT_EQ(hb.Sleeps().size(), 3u);
+  EXPECT_EQ(hb.State(*frmStart)->geometry.y, 720 - 39);
+
+  // A start request is taken at once; from there on every pass keeps the tick.
+  hb.InjectClick(kPanelX + 10, kPanelY + 28 - 18);
+  Pass();  // nothing to arrange, and the press is already queued: no time passes
+  EXPECT_EQ(hb.Waits().back(), 0u);
+  ASSERT_EQ(taro::sScene, taro::kInit);
+  const size_t waits = hb.Waits().size();
+  ASSERT_TRUE(PassUntil(taro::kResetScr, 4000));
+  Pass();  // the title's return shows the panel: on the tick
+  EXPECT_EQ(hb.Waits().size(), waits);
+}
+
+// The headless wait on its own: at once for queued input or a due happening, else on to
+// the next happening, in the order given; with nothing left the clock stands.
+TEST_F(IdleWaitTest, TheHeadlessWaitMovesTheClockToTheNextHappening) {
+  std::vector<std::string> ran;
+  hb.SetTickCount(0xFFFFFFF0u);
+  hb.At(0x10, [&] { ran.push_back("b"); });  // past the counter's wrap
+  hb.At(0xFFFFFFF8u, [&] { ran.push_back("a"); });
+  hb.At(0x10, [&] { ran.push_back("c"); });
+  EXPECT_TRUE(hb.WaitForEvent());
+  EXPECT_EQ(hb.TickCount(), 0xFFFFFFF8u);
+  EXPECT_TRUE(ran.empty());  // a happening takes effect at the pump
+  hb.Pump();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
+  hb.InjectClick(1, 1);
+  EXPECT_TRUE(hb.WaitForEvent());  // input is queued: at once
+  EXPECT_EQ(hb.TickCount(), 0xFFFFFFF8u);
+  hb.Pump();
+  EXPECT_TRUE(hb.WaitForEvent());
+  EXPECT_EQ(hb.TickCount(), 0x10u);
+  hb.Pump();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(hb.Scheduled(), 0u);
+  EXPECT_TRUE(hb.WaitForEvent());
+  EXPECT_EQ(hb.TickCount(), 0x10u);
+  EXPECT_EQ(hb.Waits(), (std::vector<uint32_t>{8, 0, 0x18, 0}));
+}
+
+}  // namespace

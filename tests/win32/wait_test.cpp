@@ -1,0 +1,106 @@
+// The wait of the idle title on the message queue: it returns for a message sent from
+// elsewhere (as the system's broadcasts of a new work area or display mode are), for a
+// posted one, and at once for input already queued.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/window.h"
+#include "tests/win32/backend_fixture.h"
+
+namespace {
+
+using win32test::Backend;
+
+constexpr plat::WindowDesign kSprite{.name = "frmStart", .left = 3000, .top = 3000,
+                                     .width = 600, .height = 600, .backColor = 0x00FF0000};
+
+class WaitTest : public win32test::BackendTest {};
+
+// Posts a message to the window after 5 s, so that a wait nothing else wakes fails the
+// test instead of hanging it.
+class Watchdog {
+ public:
+  explicit Watchdog(HWND hwnd)
+      : thread_([this, hwnd] {
+          for (int i = 0; i < 500 && !done_; ++i) ::Sleep(10);
+          if (!done_) {
+            fired_ = true;
+            PostMessageW(hwnd, WM_NULL, 0, 0);
+          }
+        }) {}
+  ~Watchdog() { Stop(); }
+  bool Stop() {  // true when it never fired
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return !fired_;
+  }
+
+ private:
+  std::atomic<bool> done_ = false, fired_ = false;
+  std::thread thread_;
+};
+
+// Sends or posts the message from another thread a moment after the wait begins. True
+// when the wait returned for it and the pump after it took it in.
+bool WaitReturnsFor(HWND hwnd, UINT message, WPARAM wp, bool post) {
+  win32test::Settle();  // nothing left over to end the wait
+  Watchdog dog(hwnd);
+  std::atomic<bool> sent = false;
+  std::thread other([&] {
+    ::Sleep(100);
+    if (post)
+      PostMessageW(hwnd, message, wp, 0);
+    else
+      SendMessageW(hwnd, message, wp, 0);  // blocks until a pump takes it in
+    sent = true;
+  });
+  const bool waited = Backend().WaitForEvent();
+  const bool inTime = dog.Stop();
+  for (int i = 0; i < 5000 && !sent; ++i) {
+    Backend().Pump();
+    ::Sleep(1);
+  }
+  other.join();
+  return waited && inTime;
+}
+
+TEST_F(WaitTest, BroadcastsAndPostedMessagesWakeTheWait) {
+  plat::Window w(kSprite);
+  w.CreateNative();
+  w.Show();
+  win32test::Settle();
+  const HWND hwnd = win32test::HwndOf(w);
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM wp;
+    bool post;
+  } cases[] = {
+      {"a new work area", WM_SETTINGCHANGE, SPI_SETWORKAREA, false},
+      {"a new display mode", WM_DISPLAYCHANGE, 32, false},
+      {"a posted message", WM_NULL, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(WaitReturnsFor(hwnd, c.message, c.wp, c.post));
+  }
+}
+
+TEST_F(WaitTest, InputAlreadyQueuedReturnsAtOnce) {
+  plat::Window w(kSprite);
+  w.CreateNative();
+  w.Show();
+  win32test::Settle();
+  PostMessageW(win32test::HwndOf(w), WM_NULL, 0, 0);
+  MSG seen;
+  // A peek that leaves the message queued: the wait must not take it for old news.
+  ASSERT_TRUE(PeekMessageW(&seen, nullptr, 0, 0, PM_NOREMOVE));
+  Watchdog dog(win32test::HwndOf(w));
+  EXPECT_TRUE(Backend().WaitForEvent());
+  EXPECT_TRUE(dog.Stop()) << "the wait slept on a message already queued";
+  Backend().Pump();
+}
+
+}  // namespace
