@@ -332,7 +332,13 @@ void KeepSpritesInBand() {
   for (const xcb_window_t w : out) Restack(w, kept);
 }
 
-void BandCheckSoon() { g_bandCheckDue = g_sprite != nullptr; }
+// Moves on at every change of another program's windows that the mirror hears of.
+unsigned long g_restackEpoch = 0;
+
+void BandCheckSoon() {
+  ++g_restackEpoch;
+  g_bandCheckDue = g_sprite != nullptr;
+}
 
 // An event of the root's substructure: the mirror follows it. A change to another
 // program's window may leave a sprite under a dock.
@@ -519,6 +525,11 @@ class EchoFilter final : public QAbstractNativeEventFilter {
 void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned long window)) {
   g_ours = ours;
   g_sprite = sprite;
+}
+
+unsigned long RestackEpoch() {
+  Drain();
+  return g_restackEpoch;
 }
 
 unsigned long LowestKeptAbove() {

@@ -87,6 +87,8 @@ void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned l
 // or of a full-screen one from the EWMH client list, or a panel of the window manager's
 // own that lies wholly outside the work area. 0 when there is none.
 unsigned long LowestKeptAbove();
+// Moves on whenever another program's window or the window manager's client list changed.
+unsigned long RestackEpoch();
 // Whether another program's window on the screen lies above the window, below the docks,
 // or the window stands above a dock: a raise would change the order.
 bool Covered(QWidget& window);
