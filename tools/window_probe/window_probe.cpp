@@ -50,9 +50,9 @@
 //                                the server delivers a press there to, and its PID
 //   window_probe raise PID XTERM TIMEOUT_MS [CLICK_CMD]
 //       Activates XTERM as a pager would (the window manager raises it; failing that, by
-//       its client's restack request, its frame restacked, or CLICK_CMD run), then prints how
-//       many ms after XTERM's frame came above the process's sprites they were all above
-//       it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
+//       its client's restack request, its frame restacked directly above the sprites, or
+//       CLICK_CMD run), then prints how many ms after XTERM's frame came above the
+//       process's sprites they were all above it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
 //   window_probe clients PID     the process's windows in _NET_CLIENT_LIST that lack
 //                                _NET_WM_STATE_SKIP_TASKBAR: "N" then their ids
 //   window_probe cm              the compositing manager's window (_NET_WM_CM_S0), if any
@@ -661,6 +661,13 @@ int Hit(int x, int y) {
   return 0;
 }
 
+xcb_window_t TopSprite(uint32_t pid) {
+  const std::vector<Level> st = Stack();
+  for (auto it = st.rbegin(); it != st.rend(); ++it)
+    if (IsSprite(*it, pid)) return it->top;
+  return 0;
+}
+
 int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs, const char* clickCmd) {
   using Clock = std::chrono::steady_clock;
   const xcb_window_t frame = TopOf(xterm);
@@ -700,8 +707,15 @@ int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs, const char* clickCmd)
       xcb_send_event(g_c, 0, g_root,
                      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                      reinterpret_cast<const char*>(&ev));
-    else
-      xcb_configure_window(g_c, way == 1 ? xterm : frame, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    else if (way == 1)
+      xcb_configure_window(g_c, xterm, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    else if (const xcb_window_t top = TopSprite(pid)) {
+      // Directly over the sprites, still under the docks: a raise to the very top would put
+      // it where no sprite may follow.
+      const uint32_t over[] = {top, XCB_STACK_MODE_ABOVE};
+      xcb_configure_window(g_c, frame, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                           over);
+    }
     xcb_flush(g_c);
     const auto sent = Clock::now();
     bool up = false;
