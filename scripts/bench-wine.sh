@@ -10,14 +10,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 linux_game=$1 exe=$2 games=${3:-3}
-wine='' wineserver=''
-for w in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
-  if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi
-done
-for s in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver "$(command -v wineserver 2>/dev/null)"; do
-  if [ -n "$s" ] && [ -x "$s" ]; then wineserver=$s; break; fi
-done
-[ -n "$wine" ] && [ -n "$wineserver" ] || { echo "bench-wine: wine is not installed (Debian: wine64)" >&2; exit 1; }
+source scripts/lib/wine.sh
+find_wine || { echo "bench-wine: wine is not installed (Debian: wine64)" >&2; exit 1; }
 [ -f "$exe" ] || { echo "bench-wine: no $exe" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench-wine.XXXXXX")
