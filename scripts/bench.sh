@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the real game on a throw-away desktop (Xvfb 1024x768 with icewm) and prints a
 # table of the figures against their targets; with a file argument the table is also
-# written there as Markdown. Builds a release build in build/bench first.
+# written there as Markdown. Builds a release build in build/bench and the Windows build in
+# build/bench-win32 first; the Windows build runs under wine on the same kind of desktop
+# (scripts/bench-wine.sh), beside the Linux build, for the pace of play.
 #
 #   scripts/bench.sh [REPORT.md]
 #
@@ -16,6 +18,11 @@ bash scripts/setup.sh test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe answer_probe core_bench \
   >/dev/null
+win_build=build/bench-win32
+toolchain=()  # given at the first configure only; the cache keeps it
+[ -f "$win_build/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+cmake -S . -B "$win_build" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
+cmake --build "$win_build" -j"$(nproc)" --target yokeyoke >/dev/null
 
 # CPU time stolen by other guests, as a share of all CPU time between two reads.
 cpu_line() { awk '/^cpu / { t = 0; for (i = 2; i <= 9; i++) t += $i; print $9, t }' /proc/stat; }
@@ -29,6 +36,8 @@ done < <(
   "$build/bench/core_bench" --benchmark_filter=BM_IdleTitlePass --benchmark_format=csv 2>/dev/null |
     awk -F, '$1 == "\"BM_IdleTitlePass\"" { print "headless_pass_ns=" $4 }'
   bash scripts/with-desktop.sh bash scripts/bench-on-desktop.sh "$build"
+  bash scripts/with-desktop.sh bash scripts/bench-wine.sh "$build/yokeyoke" "$win_build/yokeyoke.exe" \
+    "${TARO_BENCH_GAMES:-5}"
 )
 read -r steal1 total1 < <(cpu_line)
 steal=$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) \
@@ -38,7 +47,9 @@ for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_runtim
            oneko_runtime_pct idle_hwm_kib oneko_hwm_kib \
            game_hwm_kib play_cpu_pct play_hwm_kib loop_period_median_ms loop_period_p99_ms \
            loop_period_max_ms loop_cpu_per_pass_us idle_wakes_per_s oneko_wakes_per_s \
-           press_median_ms workarea_median_ms workarea_max_ms; do
+           press_median_ms workarea_median_ms workarea_max_ms \
+           linux_pass_median_ms wine_pass_median_ms linux_bursts wine_bursts linux_countdown_ms \
+           wine_countdown_ms linux_flood_countdown_ms wine_flood_countdown_ms; do
   if [ -z "${m[$key]:-}" ]; then
     echo "bench: no figure for $key" >&2
     exit 1
@@ -111,6 +122,30 @@ row "  sleep overshoot, median / 99th percentile" \
 row "  a bare 40 ms sleep's overshoot (floor)" \
   "${m[loop_floor_oversleep_median_us]:-?} / ${m[loop_floor_oversleep_p99_us]:-?} us" "" -
 
+# The pace of play as the X server sees it, the Linux build and the Windows build under wine.
+# A burst's length depends on its random particles, so both builds' bursts, calm and under
+# the clicks, are pooled for their median.
+pooled() { printf '%s\n' $1 $2 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+countdown_ok() { check "$1 >= 3800 && $1 <= 4200"; }
+row "Explosion particle pass, Linux, median / 90th pct" \
+  "${m[linux_pass_median_ms]} / ${m[linux_pass_p90_ms]} ms" "40-45 ms" \
+  "$(check "${m[linux_pass_median_ms]} >= 40 && ${m[linux_pass_median_ms]} <= 45")"
+row "Explosion particle pass, wine, median / 90th pct" \
+  "${m[wine_pass_median_ms]} / ${m[wine_pass_p90_ms]} ms" "40-45 ms" \
+  "$(check "${m[wine_pass_median_ms]} >= 40 && ${m[wine_pass_median_ms]} <= 45")"
+row "  the same under 100 clicks/s, Linux / wine" \
+  "${m[linux_flood_pass_median_ms]} / ${m[wine_flood_pass_median_ms]} ms" "" -
+linux_burst=$(pooled "${m[linux_bursts]}" "${m[linux_flood_bursts]:-}")
+wine_burst=$(pooled "${m[wine_bursts]}" "${m[wine_flood_bursts]:-}")
+row "Burst length, median: Linux / wine" "$linux_burst / $wine_burst ms" "wine within 10 %" \
+  "$(check "$wine_burst <= 1.1 * $linux_burst && $wine_burst >= 0.9 * $linux_burst")"
+row "Countdown (4.0 s of pauses): Linux / wine" \
+  "${m[linux_countdown_ms]} / ${m[wine_countdown_ms]} ms" "4000 +/- 5 %" \
+  "$(countdown_ok "${m[wine_countdown_ms]}")"
+row "  under 100 clicks/s on the desktop: Linux / wine" \
+  "${m[linux_flood_countdown_ms]} / ${m[wine_flood_countdown_ms]} ms" "4000 +/- 5 %" \
+  "$(check "${m[linux_flood_countdown_ms]} >= 3800 && ${m[linux_flood_countdown_ms]} <= 4200 && ${m[wine_flood_countdown_ms]} >= 3800 && ${m[wine_flood_countdown_ms]} <= 4200")"
+
 notes="CPU is per cent of one core over ${m[idle_seconds]:-?} s of idle title and"
 notes+=" ${TARO_BENCH_SECONDS:-20} s of play from /proc/PID/stat (10 ms ticks), in brackets"
 notes+=" from /proc/PID/task/*/schedstat (ns); wake-ups from voluntary_ctxt_switches over the"
@@ -119,18 +154,24 @@ notes+=" written to the root as a window manager publishes them, both timed on t
 if [ -n "${TARO_BENCH_AGAINST:-}" ]; then
   notes+="; the game, autopilot and loop probe of ${TARO_BENCH_AGAINST}"
 fi
+notes+="; the pace rows are read from the X server's reports (window_probe log) over"
+notes+=" ${TARO_BENCH_GAMES:-5} games of each build calm and ${TARO_BENCH_GAMES:-5} under"
+notes+=" xdotool clicking on the bare desktop, nobody dodging; wine with WINEDEBUG=-all"
 machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: *//')"
 conditions="load average before ${load_before}, after $(cut -d' ' -f1-3 /proc/loadavg)"
 conditions+="; CPU steal during the run ${steal} %"
 play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses"
 play+=", ${m[autopilot_goals]:-?} goals"
 runs="starts: ${m[map_runs]:-?} ms; presses: ${m[press_samples_ms]:-?} ms"
+runs+="; bursts (calm | clicks), Linux: ${m[linux_bursts]} | ${m[linux_flood_bursts]:-?} ms"
+runs+=", wine: ${m[wine_bursts]} | ${m[wine_flood_bursts]:-?} ms"
+runs+="; countdowns, wine: ${m[wine_countdowns]:-?} | ${m[wine_flood_countdowns]:-?} ms"
 
 {
-  printf '%-46s %-22s %-20s %s\n' "Measure" "Value" "Target" "Verdict"
+  printf '%-52s %-22s %-20s %s\n' "Measure" "Value" "Target" "Verdict"
   for r in "${rows[@]}"; do
     IFS='|' read -r a b c d <<<"$r"
-    printf '%-46s %-22s %-20s %s\n' "$a" "$b" "$c" "$d"
+    printf '%-52s %-22s %-20s %s\n' "$a" "$b" "$c" "$d"
   done
   echo
   echo "Machine: $machine"

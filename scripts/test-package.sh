@@ -79,14 +79,8 @@ fi
 for tool in lintian appstreamcli desktop-file-validate dpkg-deb identify Xvfb xprop xwininfo c++; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh test installs it)"
 done
-wine='' wineserver=''
-for w in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
-  if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi
-done
-for s in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver "$(command -v wineserver 2>/dev/null)"; do
-  if [ -n "$s" ] && [ -x "$s" ]; then wineserver=$s; break; fi
-done
-[ -n "$wine" ] && [ -n "$wineserver" ] || fail "wine is not installed (Debian: wine64)"
+source scripts/lib/wine.sh
+find_wine || fail "wine is not installed (Debian: wine64)"
 
 bash scripts/package.sh || fail "scripts/package.sh failed"
 version=$(sed -n 's/^project(yokeyoke VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

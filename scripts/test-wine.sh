@@ -54,14 +54,8 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
   echo "test-wine: $cxx is not installed (Debian: g++-mingw-w64-x86-64-posix)" >&2
   exit 1
 fi
-wine='' wineserver=''
-for w in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
-  if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi
-done
-for s in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver "$(command -v wineserver 2>/dev/null)"; do
-  if [ -n "$s" ] && [ -x "$s" ]; then wineserver=$s; break; fi
-done
-if [ -z "$wine" ] || [ -z "$wineserver" ]; then
+source scripts/lib/wine.sh
+if ! find_wine; then
   echo "test-wine: wine is not installed (Debian: wine64)" >&2
   exit 1
 fi

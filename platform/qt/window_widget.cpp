@@ -1,6 +1,8 @@
 #include "platform/qt/window_widget.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -23,6 +25,11 @@ Qt::WindowFlags FlagsFor(WindowKind kind) {
   // Past the window manager, which keeps the windows it manages inside the work area, a
   // sprite stands exactly where it is put, also below the floor line and off the screen,
   // with no frame and no taskbar entry. StackAsSprite keeps it under the taskbar.
+  // Managed (x11::SpritesManaged), it is a plain frameless window, of the type the toolkit
+  // gives those, so that no window manager hides it with an inactive program's tools.
+  if (x11::SpritesManaged())
+    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+           Qt::NoDropShadowWindowHint;
   return Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
@@ -46,8 +53,18 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 // X11 coordinates are 16-bit.
 int ClampCoord(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
-// One of the program's own windows: never taken for a panel of the window manager.
+bool OnScreen(const QRect& r) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return !screen || r.intersects(screen->virtualGeometry());
+}
+
+// One of the program's own windows: never taken for a panel of the window manager, nor
+// for a window that covers a sprite.
 bool IsOurs(unsigned long xWindow) { return QWidget::find(WId(xWindow)) != nullptr; }
+bool IsSpriteWindow(unsigned long xWindow) {
+  const auto* w = dynamic_cast<const WindowWidget*>(QWidget::find(WId(xWindow)));
+  return w && w->IsSprite() && !w->Managed();
+}
 
 }  // namespace
 
@@ -221,6 +238,8 @@ void WindowWidget::LosePress() {
 QtWindow::QtWindow(QtBackend& backend, const WindowDesign& design, const Surface& surface,
                    const PixelGeometry& geometry, InputSink& sink, Resources& resources)
     : backend_(backend), widget_(new WindowWidget(design, surface, sink, resources)) {
+  static const bool watching = (x11::WatchStacking(&IsOurs, &IsSpriteWindow), true);
+  (void)watching;
   SetGeometry(geometry);
 }
 
@@ -264,22 +283,29 @@ void QtWindow::SetVisible(bool visible) {
 // has shown a sprite, hiding and showing it are a plain unmap and map: the toolkit keeps
 // it as shown and repaints it when it is exposed again.
 void QtWindow::ApplyShown() {
-  const bool shown = wantShown_ && hasArea_;
+  // A window manager keeps the windows it manages partly on the screen: a managed sprite
+  // wholly off it, which shows nothing anyway, is withdrawn instead of pushed back in.
+  const bool shown = wantShown_ && hasArea_ &&
+                     (!widget_->Managed() || OnScreen(geometry_));
   if (shown == mapped_) return;
   mapped_ = shown;
   WindowWidget& w = *widget_;
-  if (w.IsSprite() && everShown_ && (shown ? x11::Map(w) : x11::Unmap(w))) {
+  // A managed sprite is withdrawn and mapped again the toolkit's way, which tells the
+  // window manager.
+  if (w.IsSprite() && !w.Managed() && everShown_ && (shown ? x11::Map(w) : x11::Unmap(w))) {
     if (!shown) w.LosePress();  // the toolkit still sees it shown; the grab is gone all the same
     return;
   }
   if (shown) {
     x11::SkipTaskbarAndPager(w);
+    if (w.Managed()) x11::SkipWhenMapped(w);
     if (w.IsSprite()) x11::NoShadow(w);
     if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
     w.show();
-    if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w);
+    // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
+    if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
     if (w.IsSprite()) {
-      StackAsSprite();  // the toolkit shows a window on top of all, the taskbar included
+      StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
       everShown_ = true;
     }
   } else {
@@ -299,16 +325,16 @@ void QtWindow::Raise() {
 // above every ordinary window and the program's other sprites and under the taskbar; at
 // the top when nothing is kept above. Never at the bottom: a window manager may keep a
 // full-screen window of its own down there, which would then take every press.
-void QtWindow::StackAsSprite() {
-  if (!x11::StackBelow(*widget_, x11::LowestKeptAbove(&IsOurs))) widget_->raise();
-  raisedEpoch_ = x11::RestackEpoch();
+void QtWindow::StackAsSprite(bool justShown) {
+  if (widget_->Managed()) {
+    x11::RaiseManaged(*widget_, justShown);  // the window manager keeps it under its docks
+    return;
+  }
+  if (!x11::StackBelow(*widget_, x11::LowestKeptAbove())) widget_->raise();
 }
 
-// The window manager restacks its windows when one of them is raised, mapped or closed:
-// one of them may then lie above this sprite. Nothing is asked of the server.
-bool QtWindow::Covered() {
-  return mapped_ && widget_->IsSprite() && x11::RestackEpoch() != raisedEpoch_;
-}
+// From the stacking order the server has reported: nothing is asked of it.
+bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered(*widget_); }
 
 bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
   if (!outline) {

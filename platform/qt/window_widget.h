@@ -30,6 +30,8 @@ class WindowWidget final : public QWidget {
 
   const WindowDesign& Design() const { return design_; }
   bool IsSprite() const { return design_.kind != WindowKind::kDialog; }
+  // A sprite that the window manager manages and stacks (x11::SpritesManaged).
+  bool Managed() const { return IsSprite() && !(windowFlags() & Qt::BypassWindowManagerHint); }
   // No event reaches the sink and nothing is painted from the surface any more.
   void CutOff();
 
@@ -93,7 +95,7 @@ class QtWindow final : public NativeWindow {
 
  private:
   void ApplyShown();
-  void StackAsSprite();
+  void StackAsSprite(bool justShown = false);
 
   QtBackend& backend_;
   WindowWidget* widget_;
@@ -103,7 +105,6 @@ class QtWindow final : public NativeWindow {
   bool hasArea_ = false;
   bool mapped_ = false;     // on screen, as far as the program is concerned
   bool everShown_ = false;  // the toolkit has shown it once; from then on it maps it itself
-  unsigned long raisedEpoch_ = 0;  // the window manager's restacking epoch at the last raise
 };
 
 }  // namespace plat::qt

@@ -3,6 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <poll.h>
@@ -17,7 +19,9 @@
 #include <optional>
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // Xlib only for its I/O error hook; included last, its macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -27,18 +31,53 @@ namespace {
 
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
-      clientListStacking, workArea, cmOwner, comptonShadow;
+      clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
+      restackWindow;
 };
 
 xcb_connection_t* g_connection = nullptr;
+xcb_connection_t* g_watch = nullptr;  // hears the root's substructure, see Attach
 xcb_window_t g_root = 0;
+int g_screenWidth = 0, g_screenHeight = 0;
 Atoms g_atoms{};
 QtMessageHandler g_previousHandler = nullptr;
-// The lowest window kept above the ordinary ones, found again after the window manager
-// restacks its windows; 0: there is none.
-xcb_window_t g_keptAbove = 0;
+// The root's children as the server stacks them, bottom first, kept from the events of
+// the root's substructure, so that the stacking rule needs no round trip: what lies above a
+// sprite, and whether a sprite has come to lie above a dock.
+struct Child {
+  xcb_window_t id = 0;
+  int x = 0, y = 0, w = 0, h = 0;  // the outer box, borders included
+  bool viewable = false;
+};
+std::vector<Child> g_children;
+// The root's children that the window manager keeps above the ordinary ones, found again
+// (with round trips) only when its client list or the work area changed or a window
+// appeared.
+std::unordered_set<xcb_window_t> g_keptAbove;
 bool g_keptAboveKnown = false;
-unsigned long g_restackEpoch = 0;
+bool (*g_ours)(unsigned long) = nullptr;
+bool (*g_sprite)(unsigned long) = nullptr;
+bool g_bandCheckDue = false;
+// The frames of the sprites that the window manager manages, by client.
+std::unordered_map<xcb_window_t, xcb_window_t> g_frames;
+// Managed sprites just shown and raised, with the raises asked for: a window manager places
+// a window that it maps without the focus under the focused one, and may hear of the raise
+// before it manages the window, or do so after it. Raised again whenever seen under
+// another program's window while the window manager may still be placing it, a few times.
+struct PendingRaise {
+  int raises = 0;
+  std::chrono::steady_clock::time_point shown;
+};
+std::unordered_map<xcb_window_t, PendingRaise> g_raisePending;
+constexpr int kMaxRaises = 8;
+// How long after a show the window manager may still put the window under another.
+constexpr std::chrono::milliseconds kPlacing{600};
+
+// Managed sprites whose task-list exclusion is asked for again each time they are mapped.
+std::unordered_set<xcb_window_t> g_skipWhenMapped;
+
+void SendRestack(xcb_window_t w);
+void SendSkipState(xcb_window_t w);
 // Sprites painted by the server alone, moved with requests of our own (see Move).
 std::unordered_set<xcb_window_t> g_selfMoved;
 
@@ -104,24 +143,6 @@ bool IsEchoOfOwnMove(const xcb_configure_notify_event_t& c) {
   const QWidget* w = QWidget::find(WId(c.window));
   return w && w->width() == c.width && w->height() == c.height;
 }
-
-class RootWatch final : public QAbstractNativeEventFilter {
- public:
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    const uint8_t kind = e->response_type & 0x7f;
-    if (kind == XCB_CONFIGURE_NOTIFY)
-      return IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
-    if (kind != XCB_PROPERTY_NOTIFY) return false;
-    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-    if (p->window == g_root && p->atom == g_atoms.clientListStacking) {
-      g_keptAboveKnown = false;
-      ++g_restackEpoch;
-    }
-    return false;
-  }
-};
 
 xcb_atom_t Intern(const char* name) {
   const xcb_intern_atom_cookie_t cookie =
@@ -200,43 +221,329 @@ bool IsOwnPanel(xcb_window_t w, const xcb_rectangle_t& workArea) {
   return g && g->width > 1 && g->height > 1 && !Overlap(workArea, *g);
 }
 
-}  // namespace
+// ---- The mirror of the root's stacking order.
 
-unsigned long LowestKeptAbove(bool (*ours)(unsigned long window)) {
-  if (!g_connection) return 0;
-  if (g_keptAboveKnown) return g_keptAbove;
-  g_keptAboveKnown = true;
-  g_keptAbove = 0;
-  const auto list = ListProperty(g_root, g_atoms.clientListStacking, XCB_ATOM_WINDOW);
-  const std::span<const uint32_t> clients = Values(list);  // bottom to top, maybe none
-  Reply<xcb_query_tree_reply_t> tree(
-      xcb_query_tree_reply(g_connection, xcb_query_tree(g_connection, g_root), nullptr), &std::free);
-  if (!tree) return 0;
-  const std::span<const xcb_window_t> children(xcb_query_tree_children(tree.get()),
-                                               size_t(xcb_query_tree_children_length(tree.get())));
-  auto place = [&](xcb_window_t w) {  // in the root's stacking order, bottom first
-    for (size_t i = 0; i < children.size(); ++i)
-      if (children[i] == w) return i;
-    return children.size();
-  };
-  size_t lowest = children.size();
-  std::unordered_set<xcb_window_t> frames;
-  for (const uint32_t client : clients) {
-    const xcb_window_t frame = TopLevelOf(client);
-    frames.insert(frame);
-    if (lowest == children.size() && KeptAbove(client)) lowest = place(frame);
-  }
-  if (const std::optional<xcb_rectangle_t> area = WorkArea())
-    for (size_t i = 0; i < std::min(lowest, children.size()); ++i)
-      if (!frames.contains(children[i]) && !ours(children[i]) && IsOwnPanel(children[i], *area)) {
-        lowest = i;
-        break;
-      }
-  if (lowest < children.size()) g_keptAbove = children[lowest];
-  return g_keptAbove;
+size_t IndexOf(xcb_window_t w) {
+  for (size_t i = 0; i < g_children.size(); ++i)
+    if (g_children[i].id == w) return i;
+  return g_children.size();
 }
 
-unsigned long RestackEpoch() { return g_restackEpoch; }
+bool IsOursId(xcb_window_t w) { return g_ours && g_ours(w); }
+
+// Takes `w` out of the order and puts it back directly above `sibling` (0: at the bottom),
+// or at the top when `top`.
+void Place(Child c, xcb_window_t sibling, bool top) {
+  if (const size_t at = IndexOf(c.id); at < g_children.size()) g_children.erase(g_children.begin() + long(at));
+  size_t to = top ? g_children.size() : 0;
+  if (!top && sibling) to = std::min(IndexOf(sibling) + 1, g_children.size());
+  g_children.insert(g_children.begin() + long(to), c);
+}
+
+Child* Find(xcb_window_t w) {
+  const size_t at = IndexOf(w);
+  return at < g_children.size() ? &g_children[at] : nullptr;
+}
+
+void ReadChildren() {
+  g_children.clear();
+  Reply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(g_watch, xcb_query_tree(g_watch, g_root), nullptr), &std::free);
+  if (!tree) return;
+  const std::span<const xcb_window_t> ids(xcb_query_tree_children(tree.get()),
+                                          size_t(xcb_query_tree_children_length(tree.get())));
+  std::vector<xcb_get_geometry_cookie_t> geometry;
+  std::vector<xcb_get_window_attributes_cookie_t> attributes;
+  for (const xcb_window_t w : ids) {  // all asked at once, then all read: one round trip
+    geometry.push_back(xcb_get_geometry(g_watch, w));
+    attributes.push_back(xcb_get_window_attributes(g_watch, w));
+  }
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(g_watch, geometry[i], nullptr),
+                                      &std::free);
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(g_watch, attributes[i], nullptr), &std::free);
+    if (!g || !a) continue;  // gone meanwhile
+    const int border = 2 * g->border_width;
+    g_children.push_back({ids[i], g->x, g->y, g->width + border, g->height + border,
+                          a->map_state == XCB_MAP_STATE_VIEWABLE});
+  }
+}
+
+// The ids of the windows that the window manager keeps above the ordinary ones, as
+// children of the root (frames, when it reparents): the frame of a dock, of a window kept
+// above or of a full-screen one from the EWMH client list, and a panel of the window
+// manager's own that lies wholly outside the work area. The program's own never count.
+void FindKeptAbove() {
+  g_keptAboveKnown = true;
+  g_keptAbove.clear();
+  const auto list = ListProperty(g_root, g_atoms.clientListStacking, XCB_ATOM_WINDOW);
+  std::unordered_set<xcb_window_t> frames;
+  for (const uint32_t client : Values(list)) {
+    const xcb_window_t frame = TopLevelOf(client);
+    frames.insert(frame);
+    if (frame && KeptAbove(client)) g_keptAbove.insert(frame);
+  }
+  if (const std::optional<xcb_rectangle_t> area = WorkArea())
+    for (const Child& c : g_children)
+      if (c.viewable && !frames.contains(c.id) && !IsOursId(c.id) && IsOwnPanel(c.id, *area))
+        g_keptAbove.insert(c.id);
+}
+
+// Where the lowest shown window kept above the ordinary ones stands; the end: none.
+size_t LowestKeptAboveIndex() {
+  if (!g_keptAboveKnown) FindKeptAbove();
+  for (size_t i = 0; i < g_children.size(); ++i)
+    if (g_children[i].viewable && g_keptAbove.contains(g_children[i].id)) return i;
+  return g_children.size();
+}
+
+void Restack(xcb_window_t w, xcb_window_t sibling) {
+  if (sibling) {
+    const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_BELOW};
+    xcb_configure_window(g_connection, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                         values);
+  } else {
+    const uint32_t values[] = {XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(g_connection, w, XCB_CONFIG_WINDOW_STACK_MODE, values);
+  }
+  // What the server will report, known now: the next look need not wait for the event.
+  if (const size_t at = IndexOf(w); at < g_children.size()) {
+    const Child moved = g_children[at];
+    g_children.erase(g_children.begin() + long(at));
+    const size_t below = sibling ? IndexOf(sibling) : g_children.size();
+    g_children.insert(g_children.begin() + long(std::min(below, g_children.size())), moved);
+  }
+}
+
+// A window manager may restack its docks after the program stacked its sprites under them,
+// relative to its own windows only, and so below sprites that stood above an ordinary
+// window. Every shown sprite found above the lowest kept-above window goes back directly
+// under it, their order among themselves kept. Nothing is sent when all are in place.
+void KeepSpritesInBand() {
+  g_bandCheckDue = false;
+  if (!g_connection || !g_sprite) return;
+  const size_t lowest = LowestKeptAboveIndex();
+  if (lowest >= g_children.size()) return;
+  const xcb_window_t kept = g_children[lowest].id;
+  std::vector<xcb_window_t> out;  // bottom first
+  for (size_t i = lowest + 1; i < g_children.size(); ++i)
+    if (g_children[i].viewable && g_sprite(g_children[i].id)) out.push_back(g_children[i].id);
+  for (const xcb_window_t w : out) Restack(w, kept);
+}
+
+// Moves on at every change of another program's windows that the mirror hears of.
+unsigned long g_restackEpoch = 0;
+
+void BandCheckSoon() {
+  ++g_restackEpoch;
+  g_bandCheckDue = g_sprite != nullptr;
+}
+
+// An event of the root's substructure: the mirror follows it. A change to another
+// program's window may leave a sprite under a dock.
+void Follow(const xcb_generic_event_t& e) {
+  const uint8_t kind = e.response_type & 0x7f;
+  xcb_window_t w = 0;
+  switch (kind) {
+    case XCB_CREATE_NOTIFY: {
+      const auto& c = reinterpret_cast<const xcb_create_notify_event_t&>(e);
+      w = c.window;
+      Place({c.window, c.x, c.y, c.width + 2 * c.border_width, c.height + 2 * c.border_width, false},
+            0, true);
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      w = reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window;
+      if (const size_t at = IndexOf(w); at < g_children.size())
+        g_children.erase(g_children.begin() + long(at));
+      g_keptAbove.erase(w);
+      return;
+    }
+    case XCB_MAP_NOTIFY:
+      w = reinterpret_cast<const xcb_map_notify_event_t&>(e).window;
+      if (Child* c = Find(w)) c->viewable = true;
+      if (!IsOursId(w)) g_keptAboveKnown = false;  // maybe a new panel
+      break;
+    case XCB_UNMAP_NOTIFY:
+      w = reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window;
+      if (Child* c = Find(w)) c->viewable = false;
+      return;  // uncovers only
+    case XCB_REPARENT_NOTIFY: {
+      const auto& r = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);
+      w = r.window;
+      if (r.parent != g_root) {
+        if (const size_t at = IndexOf(w); at < g_children.size())
+          g_children.erase(g_children.begin() + long(at));
+        return;
+      }
+      Reply<xcb_get_geometry_reply_t> g(
+          xcb_get_geometry_reply(g_watch, xcb_get_geometry(g_watch, w), nullptr), &std::free);
+      Place({w, r.x, r.y, g ? g->width + 2 * g->border_width : 0,
+             g ? g->height + 2 * g->border_width : 0, false},
+            0, true);
+      g_keptAboveKnown = false;
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
+      w = c.window;
+      Child* known = Find(w);
+      Child next{w, c.x, c.y, c.width + 2 * c.border_width, c.height + 2 * c.border_width,
+                 known && known->viewable};
+      if (c.above_sibling) {
+        Place(next, c.above_sibling, false);
+      } else {
+        if (known) g_children.erase(g_children.begin() + long(IndexOf(w)));
+        g_children.insert(g_children.begin(), next);
+      }
+      break;
+    }
+    case XCB_GRAVITY_NOTIFY: {
+      const auto& g = reinterpret_cast<const xcb_gravity_notify_event_t&>(e);
+      w = g.window;
+      if (Child* c = Find(w)) c->x = g.x, c->y = g.y;
+      break;
+    }
+    case XCB_CIRCULATE_NOTIFY: {
+      const auto& c = reinterpret_cast<const xcb_circulate_notify_event_t&>(e);
+      w = c.window;
+      if (Child* known = Find(w)) {
+        const Child moved = *known;
+        g_children.erase(g_children.begin() + long(IndexOf(w)));
+        if (c.place == XCB_PLACE_ON_TOP) g_children.push_back(moved);
+        else g_children.insert(g_children.begin(), moved);
+      }
+      break;
+    }
+    default: return;
+  }
+  if (!IsOursId(w)) BandCheckSoon();
+}
+
+// Where the root's child that holds the window stands; the end: nowhere.
+size_t PlaceOf(xcb_window_t id) {
+  const size_t at = IndexOf(id);
+  if (at < g_children.size()) return at;
+  xcb_window_t& frame = g_frames[id];  // in a frame of the window manager's
+  if (IndexOf(frame) >= g_children.size()) frame = TopLevelOf(id);
+  return IndexOf(frame);
+}
+
+bool CoveredId(xcb_window_t id) {
+  const size_t at = PlaceOf(id);
+  if (at >= g_children.size()) return false;
+  const size_t kept = LowestKeptAboveIndex();
+  if (kept < at) return true;  // out of its band: a raise puts it back under the dock
+  // Any other program's window on the screen between it and the band: a raise puts the
+  // sprite above every ordinary window. What lies above the band is beyond its reach.
+  for (size_t i = at + 1; i < std::min(kept, g_children.size()); ++i) {
+    const Child& o = g_children[i];
+    if (o.viewable && !IsOursId(o.id) && o.x < g_screenWidth && o.x + o.w > 0 &&
+        o.y < g_screenHeight && o.y + o.h > 0)
+      return true;
+  }
+  return false;
+}
+
+void Drain();
+
+// The managed sprites just shown that the window manager left under another window.
+void RaisePending() {
+  for (auto it = g_raisePending.begin(); it != g_raisePending.end();) {
+    const size_t at = PlaceOf(it->first);
+    if (at >= g_children.size() || !g_children[at].viewable) {  // not mapped yet
+      ++it;
+      continue;
+    }
+    if (it->second.raises >= kMaxRaises ||
+        std::chrono::steady_clock::now() - it->second.shown > kPlacing) {
+      it = g_raisePending.erase(it);
+      continue;
+    }
+    if (CoveredId(it->first)) {
+      SendRestack(it->first);
+      ++it->second.raises;
+    }
+    ++it;
+  }
+  // A raise the window manager ignored changes nothing it would report: look again soon.
+  static bool armed = false;
+  if (g_raisePending.empty() || armed) return;
+  armed = true;
+  QTimer::singleShot(50, qGuiApp, [] {
+    armed = false;
+    Drain();
+    RaisePending();
+    xcb_flush(g_connection);
+  });
+}
+
+// Everything the server has reported on the watching connection, then the band check
+// once for the whole burst.
+void Drain() {
+  if (!g_watch) return;
+  while (xcb_generic_event_t* e = xcb_poll_for_event(g_watch)) {
+    if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      if (p->atom == g_atoms.clientListStacking || p->atom == g_atoms.workArea) {
+        g_keptAboveKnown = false;
+        BandCheckSoon();
+      }
+    } else if (e->response_type != 0) {
+      Follow(*e);
+    }
+    std::free(e);
+  }
+  if (xcb_connection_has_error(g_watch)) ConnectionLost();
+}
+
+// The toolkit's own echoes of moves of ours.
+class EchoFilter final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t kind = e->response_type & 0x7f;
+    if (kind == XCB_MAP_NOTIFY) {
+      const auto& m = *reinterpret_cast<const xcb_map_notify_event_t*>(e);
+      if (m.event != m.window) return false;
+      if (g_skipWhenMapped.contains(m.window)) SendSkipState(m.window);
+      if (auto it = g_raisePending.find(m.window); it != g_raisePending.end()) {
+        SendRestack(m.window);
+        ++it->second.raises;
+      }
+      return false;
+    }
+    return kind == XCB_CONFIGURE_NOTIFY &&
+           IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
+  }
+};
+
+}  // namespace
+
+void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned long window)) {
+  g_ours = ours;
+  g_sprite = sprite;
+}
+
+unsigned long RestackEpoch() {
+  Drain();
+  return g_restackEpoch;
+}
+
+unsigned long LowestKeptAbove() {
+  if (!g_connection) return 0;
+  Drain();
+  const size_t at = LowestKeptAboveIndex();
+  return at < g_children.size() ? g_children[at].id : 0;
+}
+
+bool Covered(QWidget& window) {
+  if (!g_connection) return false;
+  Drain();
+  return CoveredId(xcb_window_t(window.winId()));
+}
 
 bool XcbPlatformRequested() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -267,6 +574,8 @@ void Attach() {
   g_previousHandler = qInstallMessageHandler(OnQtMessage);
   const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(g_connection)).data;
   g_root = screen.root;
+  g_screenWidth = screen.width_in_pixels;
+  g_screenHeight = screen.height_in_pixels;
   ReadRootVisual(screen);
   g_atoms = {Intern("_NET_WM_STATE"),
              Intern("_NET_WM_STATE_SKIP_TASKBAR"),
@@ -278,18 +587,33 @@ void Attach() {
              Intern("_NET_CLIENT_LIST_STACKING"),
              Intern("_NET_WORKAREA"),
              Intern("_NET_WM_CM_S0"),
-             Intern("_COMPTON_SHADOW")};
+             Intern("_COMPTON_SHADOW"),
+             Intern("_NET_SUPPORTING_WM_CHECK"),
+             Intern("_NET_SUPPORTED"),
+             Intern("_NET_RESTACK_WINDOW")};
 
-  // Hear when the window manager restacks, adding to what the toolkit listens to.
-  Reply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(g_connection,
-                                      xcb_get_window_attributes(g_connection, g_root), nullptr),
-      &std::free);
-  const uint32_t mask =
-      (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(g_connection, g_root, XCB_CW_EVENT_MASK, &mask);
-  static RootWatch watch;
-  qGuiApp->installNativeEventFilter(&watch);
+  static EchoFilter echoes;
+  qGuiApp->installNativeEventFilter(&echoes);
+
+  // The root's substructure on a connection of its own: the toolkit merges queued
+  // ConfigureNotify events by the window they were sent to, which for the root's children
+  // would lose all but the last of a burst of restacking.
+  g_watch = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(g_watch)) {
+    xcb_disconnect(g_watch);
+    g_watch = nullptr;
+    return;
+  }
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(g_watch, g_root, XCB_CW_EVENT_MASK, &mask);
+  ReadChildren();  // after asking for the events: no change falls between the two
+  static QSocketNotifier notifier(xcb_get_file_descriptor(g_watch), QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [] {
+    Drain();
+    if (g_bandCheckDue) KeepSpritesInBand();
+    RaisePending();
+    xcb_flush(g_connection);
+  });
 }
 
 void CheckConnection() {
@@ -314,6 +638,30 @@ bool SleepWatching(uint32_t ms) {
         (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
       ConnectionLost();
   }
+}
+
+namespace {
+// A window manager drops the state of a window it withdraws, and it may do so only after
+// the window was shown again, quickly: the state is asked for again once it is mapped, as
+// for any mapped window, so that the sprite never stays in a task list.
+void SendSkipState(xcb_window_t w) {
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = g_atoms.wmState;
+  ev.data.data32[0] = 1;  // add
+  ev.data.data32[1] = g_atoms.skipTaskbar;
+  ev.data.data32[2] = g_atoms.skipPager;
+  ev.data.data32[3] = 2;  // from a pager
+  xcb_send_event(g_connection, 0, g_root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
+}
+}  // namespace
+
+void SkipWhenMapped(QWidget& window) {
+  if (g_connection) g_skipWhenMapped.insert(xcb_window_t(window.winId()));
 }
 
 void SkipTaskbarAndPager(QWidget& window) {
@@ -372,20 +720,63 @@ bool Move(QWidget& window, int x, int y, bool serverPainted) {
   return true;
 }
 
-void Forget(QWidget& window) { g_selfMoved.erase(xcb_window_t(window.internalWinId())); }
+void Forget(QWidget& window) {
+  g_selfMoved.erase(xcb_window_t(window.internalWinId()));
+  g_frames.erase(xcb_window_t(window.internalWinId()));
+  g_raisePending.erase(xcb_window_t(window.internalWinId()));
+  g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
+}
 
 bool StackBelow(QWidget& window, unsigned long sibling) {
   if (!g_connection) return false;
-  const auto me = xcb_window_t(window.winId());
-  if (sibling) {
-    const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_BELOW};
-    xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
-                         values);
-  } else {
-    const uint32_t values[] = {XCB_STACK_MODE_ABOVE};
-    xcb_configure_window(g_connection, me, XCB_CONFIG_WINDOW_STACK_MODE, values);
-  }
+  Restack(xcb_window_t(window.winId()), xcb_window_t(sibling));
   return true;
+}
+
+bool SpritesManaged() {
+  static const bool managed = [] {
+    if (!g_connection || !CompositorRunning()) return false;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(
+            g_connection, xcb_get_selection_owner(g_connection, g_atoms.cmOwner), nullptr),
+        &std::free);
+    const auto check = ListProperty(g_root, g_atoms.supportingWmCheck, XCB_ATOM_WINDOW);
+    const std::span<const uint32_t> wm = Values(check);
+    if (!owner || wm.empty()) return false;
+    // Windows of one client share the bits above the resource mask.
+    const uint32_t mask = xcb_get_setup(g_connection)->resource_id_mask;
+    if ((owner->owner & ~mask) != (wm[0] & ~mask)) return false;
+    const auto supported = ListProperty(g_root, g_atoms.supported, XCB_ATOM_ATOM);
+    // Without a window kept above the others there is no layer to stay under, and
+    // override-redirect windows are stacked as the program asks.
+    return Holds(Values(supported), g_atoms.restackWindow) && LowestKeptAbove() != 0;
+  }();
+  return managed;
+}
+
+namespace {
+void SendRestack(xcb_window_t w) {
+  // As a pager asks it: the window manager may refuse a raise that the client asks for
+  // while another program's window has the focus.
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = g_atoms.restackWindow;
+  ev.data.data32[0] = 2;                // from a pager
+  ev.data.data32[1] = XCB_WINDOW_NONE;  // no sibling: the top of its layer
+  ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
+  xcb_send_event(g_connection, 0, g_root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
+}
+}  // namespace
+
+void RaiseManaged(QWidget& window, bool justShown) {
+  if (!g_connection) return;
+  const auto w = xcb_window_t(window.winId());
+  SendRestack(w);
+  if (justShown) g_raisePending[w] = {1, std::chrono::steady_clock::now()};
 }
 
 bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g_blue.bits; }

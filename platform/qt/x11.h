@@ -29,6 +29,10 @@ bool SleepWatching(uint32_t ms);
 // Keeps a window out of the taskbar and the pager. Called before the toolkit maps a
 // window, since a window manager drops the state of a withdrawn one.
 void SkipTaskbarAndPager(QWidget& window);
+// For a managed window that is withdrawn and shown again often: the exclusion is asked of
+// the window manager again each time it has mapped it, since it drops the state of a
+// window it withdraws and may do so only after the window was shown again.
+void SkipWhenMapped(QWidget& window);
 
 // Shadows. A compositing manager draws a shadow the size of the window's box behind every
 // window it does not know better of, and most of them leave the bounding shape out of it
@@ -55,19 +59,38 @@ bool Unmap(QWidget& window);
 bool Move(QWidget& window, int x, int y, bool serverPainted);
 // The window is going: its moves are no longer ours.
 void Forget(QWidget& window);
+// A window manager that is its own compositing manager paints and stacks by its own list,
+// in which override-redirect windows have a layer above everything: it paints them over
+// its docks whatever their place in the X stacking order, or restacks them over its docks
+// at its next change. Under such a one that restacks on request (_NET_RESTACK_WINDOW) the
+// sprites are managed windows, which it keeps in its ordinary layer, under the docks.
+// Found once, when the first window is made, from the owners of _NET_WM_CM_S0 and
+// _NET_SUPPORTING_WM_CHECK (one client), _NET_SUPPORTED, and a window kept above the
+// ordinary ones (a dock): without one, override-redirect sprites stay where they are put.
+bool SpritesManaged();
+// Raises a managed window to the top of its layer, asked as a pager asks; `justShown`:
+// asked again once the window manager has mapped it.
+void RaiseManaged(QWidget& window, bool justShown);
 // Stacks the window directly below `sibling`; sibling 0: at the top of everything.
 bool StackBelow(QWidget& window, unsigned long sibling);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(QWidget& window, uint32_t color);
 bool CanSetBackground();
 
+// The stacking order of the root's children is followed from the server's events, so these
+// ask the server nothing unless the client list, the work area or the set of windows
+// changed. `ours` tells the program's windows, `sprite` the ones that live in the ordinary
+// band; a sprite that the window manager leaves above a dock is put back under it.
+void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned long window));
 // The lowest of the windows the window manager keeps above the ordinary ones, as a child
 // of the root (a frame, when it reparents): the frame of a dock, of a window kept above
 // or of a full-screen one from the EWMH client list, or a panel of the window manager's
-// own that lies wholly outside the work area. 0 when there is none. `ours` tells the
-// program's own windows, which never count. Found again only after the window manager
-// has restacked its windows, which also moves the epoch on.
-unsigned long LowestKeptAbove(bool (*ours)(unsigned long window));
+// own that lies wholly outside the work area. 0 when there is none.
+unsigned long LowestKeptAbove();
+// Moves on whenever another program's window or the window manager's client list changed.
 unsigned long RestackEpoch();
+// Whether another program's window on the screen lies above the window, below the docks,
+// or the window stands above a dock: a raise would change the order.
+bool Covered(QWidget& window);
 
 }  // namespace plat::qt::x11

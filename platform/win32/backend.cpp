@@ -12,6 +12,14 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   const int32_t dpi = MonitorDpi(nullptr);
   s.SetDpi(dpi, dpi);  // the game's text at the device resolution, k times 96 dpi
   s.pictureDc = CreateCompatibleDC(nullptr);
+  // wine's ntdll names itself; there the X server redraws what a moved window uncovers.
+  // Elsewhere the desktop compositor does, while it runs (it always does from Windows 8).
+  if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll"))
+    s.underWine = GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+    s.compositionEnabled = reinterpret_cast<BackendState::CompositionQuery>(
+        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
+  }
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
@@ -32,7 +40,24 @@ Win32Backend::~Win32Backend() {
 }
 
 uint32_t Win32Backend::TickCount() { return ::GetTickCount(); }
-void Win32Backend::Sleep(uint32_t ms) { ::Sleep(ms); }
+void Win32Backend::Sleep(uint32_t ms) {
+  // The pause is the pass's own time: what the pass changed is painted at its start, and
+  // the pause still ends `ms` after the call. The paint is timed on the performance
+  // counter, since the tick count moves in steps of up to 16 ms on Windows.
+  if (!state_->dirty.empty()) {
+    LARGE_INTEGER freq, start, end;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&start);
+    state_->PaintDirty();
+    QueryPerformanceCounter(&end);
+    const uint64_t spent = uint64_t(end.QuadPart - start.QuadPart) * 1000 / uint64_t(freq.QuadPart);
+    ms = spent < ms ? ms - uint32_t(spent) : 0;
+    if (ms > 0) ::Sleep(ms);
+  } else {
+    ::Sleep(ms);
+  }
+  state_->screen.reset();  // the screen may have changed meanwhile
+}
 
 void Win32Backend::MessageBox(std::string_view text, std::string_view caption) {
   // Task-modal: the program's windows take no input while the box is up, so no handler

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,8 @@ struct ModalState {
   void Restore();
 };
 
+class Win32Window;
+
 struct BackendState {
   HINSTANCE instance = nullptr;
   ATOM windowClass = 0;
@@ -71,10 +74,23 @@ struct BackendState {
   HDC pictureDc = nullptr;     // scratch memory DC to blit pictures from
   int32_t dpiX = 96, dpiY = 96;  // of the monitor, followed through WM_DPICHANGED
   GdiCache gdi;
+  // Windows whose surface changed since they were last painted, painted straight through
+  // a window DC by PaintDirty (see Win32Window::Invalidate).
+  std::vector<Win32Window*> dirty;
+  void PaintDirty();
+  // Whether the window system itself redraws what a moved window uncovers: a desktop
+  // compositor does, and so does the X server under wine. Else a move must ask for it.
+  bool MovesRedrawnBySystem();
+  bool underWine = false;
+  // The screen as read since the last pump or pause, if it was read (Win32Backend::Screen).
+  std::optional<ScreenInfo> screen;
+  using CompositionQuery = HRESULT(WINAPI*)(BOOL*);
+  CompositionQuery compositionEnabled = nullptr;
   void SetDpi(int32_t x, int32_t y) {
     dpiX = x > 0 ? x : 96;
     dpiY = y > 0 ? y : 96;
     gdi.SetScale(Scale(), dpiY);
+    screen.reset();
   }
   // k: the monitor's scale to the nearest whole number, at least 1.
   int32_t Scale() const { return dpiY >= 144 ? (dpiY + 48) / 96 : 1; }
@@ -106,6 +122,7 @@ class Win32Window final : public NativeWindow {
   int32_t TrackPopupMenu(const Menu& menu) override;
 
   HWND Hwnd() const { return hwnd_; }
+  void PaintNow();  // from the surface through a window DC, if the window is shown
   bool IsDialog() const { return design_.kind == WindowKind::kDialog; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);  // from the window procedure
 
@@ -118,7 +135,8 @@ class Win32Window final : public NativeWindow {
   void DrawPicture(const Picture& picture, int32_t x, int32_t y, SIZE limit);
   void Paint(HDC dc);
   void FreeSurface();
-  void Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
+  // Marks the window to be painted from its surface at the backend's next PaintDirty.
+  void Invalidate();
   LRESULT OnButtonDown(int16_t button, WPARAM wp, LPARAM lp);
   LRESULT OnButtonUp(int16_t button, WPARAM wp, LPARAM lp);
   HCURSOR CursorAt(POINT p) const;
@@ -136,6 +154,7 @@ class Win32Window final : public NativeWindow {
   std::vector<HPEN> pens_;  // one per line of the design
   ModalState* modal_ = nullptr;
   bool releasingCapture_ = false;
+  bool dirty_ = false;  // in backend_.dirty
 
   friend LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 };

@@ -32,7 +32,13 @@ void DispatchOne(MSG& msg) {
 
 void Win32Backend::Pump() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  // What changed is painted before each look at the queue, so that a handler's changes are
+  // painted too before the pump returns (under wine the look that finds the queue empty is
+  // also what sends the painted windows to the X server).
+  state_->screen.reset();  // read afresh by the pass that follows
+  for (;;) {
+    state_->PaintDirty();
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
     if (msg.message == WM_QUIT) continue;  // nothing here asks to quit; the game ends itself
     DispatchOne(msg);
   }
@@ -43,7 +49,9 @@ void Win32Backend::Pump() {
 // (WM_SETTINGCHANGE) or display mode (WM_DISPLAYCHANGE). Returns at once when input is
 // already queued, even input a peek has seen and left.
 bool Win32Backend::WaitForEvent() {
+  state_->PaintDirty();  // what the last pass changed, before the program sleeps
   MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  state_->screen.reset();  // the screen may have changed meanwhile
   return true;
 }
 
@@ -61,6 +69,8 @@ void Win32Window::RunModal() {
   }
   modal_ = &modal;
   while (!modal.done) {
+    backend_.PaintDirty();  // what a handler of the dialog changed
+    backend_.screen.reset();
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
@@ -85,6 +95,7 @@ int32_t Win32Window::TrackPopupMenu(const Menu& menu) {
       AppendMenuW(popup, MF_STRING, UINT_PTR(i + 1), Widen(text).c_str());
     }
   }
+  backend_.PaintDirty();  // the windows as they are, under the menu's loop
   POINT p{};
   GetCursorPos(&p);
   // The owner must be in the foreground, or a click elsewhere would not close the menu.

@@ -8,7 +8,12 @@
 namespace plat::win32 {
 
 ScreenInfo Win32Backend::Screen() {
-  ScreenInfo s;
+  // Read once between two pumps or pauses: a pass moves its sprites at one scale and floor
+  // line, and a change comes in with the messages or while the program waits. Under wine
+  // each of these metrics re-reads the display configuration (three wine-server round trips
+  // a time), and the front end asks for the screen at every move.
+  if (state_->screen) return *state_->screen;
+  ScreenInfo& s = state_->screen.emplace();
   s.widthPx = ::GetSystemMetrics(SM_CXSCREEN);
   s.heightPx = ::GetSystemMetrics(SM_CYSCREEN);
   RECT work{};

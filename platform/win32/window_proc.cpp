@@ -82,6 +82,10 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       // rectangle is not taken, since the front end places every window.
       backend_.SetDpi(LOWORD(wp), HIWORD(wp));
       return 0;
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+      backend_.screen.reset();  // the work area or the resolution changed
+      break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);

@@ -1,4 +1,6 @@
 // Making, placing, showing and destroying the program's windows.
+#include <algorithm>
+
 #include "platform/win32/internal.h"
 
 namespace plat::win32 {
@@ -111,19 +113,31 @@ Win32Window::~Win32Window() {
     hwnd_ = nullptr;
     ::DestroyWindow(hwnd);
   }
+  if (dirty_) std::erase(backend_.dirty, this);
   FreeSurface();
   for (HPEN pen : pens_) DeleteObject(pen);
 }
 
 void Win32Window::SetGeometry(const PixelGeometry& geometry) {
+  const bool moveOnly = dc_ && !IsDialog() && std::max(geometry.width, 1) == width_ &&
+                        std::max(geometry.height, 1) == height_;
   ResizeSurface(geometry.width, geometry.height);
   const RECT r = OuterRect(IsDialog(), geometry);
-  // No copied bits: the window is painted afresh from its surface in the next pump. What
-  // the screen held there is no help when the window moves in under another of the
-  // program's windows (the balloon's end under the old strip), and a repaint announced
-  // later by the window system would come only after the game's pause.
-  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
+  // No copied bits: the window is painted afresh from its surface. What the screen held
+  // there is no help when the window moves in under another of the program's windows (the
+  // balloon's end under the old strip), and a repaint announced later by the window system
+  // would come only after the game's pause.
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS;
+  if (moveOnly && backend_.MovesRedrawnBySystem()) {
+    // A sprite that only moves is painted by PaintDirty before the pass's pause ends, not
+    // through an invalidation and WM_PAINT in the next pump. Under wine the redraw of a
+    // move and its WM_PAINT cost a dozen round trips to the wine server each, and the pump
+    // they fall in lies outside the loop's 40 ms pacing, so twenty moving particles
+    // stretched every pass. What the move uncovers is the window system's to redraw.
+    flags |= SWP_NOSIZE | SWP_NOREDRAW;
+    Invalidate();
+  }
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 }
 
 void Win32Window::SetVisible(bool visible) {
@@ -143,7 +157,36 @@ void Win32Window::SetVisible(bool visible) {
 
 void Win32Window::Raise() {
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-  Invalidate();  // what it uncovered is painted in the next pump, too
+  Invalidate();  // what it uncovered is painted before the next pause ends, too
+}
+
+void Win32Window::Invalidate() {
+  if (dirty_ || !hwnd_) return;
+  dirty_ = true;
+  backend_.dirty.push_back(this);
+}
+
+void Win32Window::PaintNow() {
+  dirty_ = false;
+  // A hidden window is painted through WM_PAINT when it is shown.
+  if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
+  if (HDC dc = GetDC(hwnd_)) {
+    Paint(dc);
+    ReleaseDC(hwnd_, dc);
+  }
+}
+
+bool BackendState::MovesRedrawnBySystem() {
+  if (underWine) return true;
+  BOOL on = FALSE;
+  return compositionEnabled && SUCCEEDED(compositionEnabled(&on)) && on;
+}
+
+void BackendState::PaintDirty() {
+  // A paint runs no handler, so the list stays as it is while it is walked.
+  std::vector<Win32Window*> windows;
+  windows.swap(dirty);
+  for (Win32Window* w : windows) w->PaintNow();
 }
 
 void Win32Window::Changed(SurfaceChange change, int32_t) {

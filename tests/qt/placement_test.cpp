@@ -11,6 +11,9 @@
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
 
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace {
 
 constexpr QRgb kMagentaRgb = 0xffff00ff;
@@ -228,7 +231,9 @@ TEST(Stacking, KeptAboveStaysAboveAndARestackIsSeen) {
   QWidget above(nullptr, Qt::WindowStaysOnTopHint);
   painted(above, Qt::green, QRect(520, 320, 60, 60));
   ASSERT_TRUE(shows({525, 325}, 0xff00ff00));
-  EXPECT_TRUE(desk::PumpUntil([&] { return w.Native()->Covered(); }));
+  // In a band of its own above: no raise would change anything.
+  desk::PumpFor(100);
+  EXPECT_FALSE(w.Native()->Covered());
   w.Show();
   desk::PumpFor(200);
   EXPECT_TRUE(shows({525, 325}, 0xff00ff00)) << "a sprite was raised over a window kept above";
@@ -244,6 +249,75 @@ TEST(Stacking, KeptAboveStaysAboveAndARestackIsSeen) {
   desk::Keep(desk::Grab(QRect(470, 270, 120, 120)), "kept-above");
   desk::PumpFor(100);
   EXPECT_FALSE(w.Native()->Covered());
+}
+
+// Restacks that no client list reports, as another program or the window manager makes
+// them straight on the frames: a window put directly over the sprite is seen as covering
+// it, and a window kept above that is put under the sprite gets the sprite back under it
+// without a Show.
+TEST(Stacking, RestacksPastTheClientListAreFollowed) {
+  static const plat::WindowDesign design{.name = "frmStart", .backColor = plat::RGB(255, 0, 255)};
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 700, 300, 40, 40);
+  auto shows = [](QPoint at, QRgb colour) {
+    return desk::PumpUntil([&] { return desk::Grab(QRect(at, QSize(1, 1))).pixel(0, 0) == colour; },
+                           2000);
+  };
+  auto painted = [](QWidget& widget, Qt::GlobalColor colour, QRect place) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+    widget.setGeometry(place);
+    widget.show();
+  };
+  QWidget ordinary;
+  painted(ordinary, Qt::blue, QRect(900, 500, 60, 60));  // away from the sprite
+  QWidget above(nullptr, Qt::WindowStaysOnTopHint);
+  painted(above, Qt::green, QRect(720, 320, 60, 60));
+  ASSERT_TRUE(shows({905, 505}, 0xff0000ff));
+  ASSERT_TRUE(shows({725, 325}, 0xff00ff00));
+  w.Show();
+  ASSERT_TRUE(shows({705, 305}, kMagentaRgb));
+  ASSERT_TRUE(shows({725, 325}, 0xff00ff00));
+
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  auto frameOf = [d](::Window x) {
+    for (;;) {
+      ::Window root = 0, parent = 0, *kids = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(d, x, &root, &parent, &kids, &n)) return ::Window(0);
+      if (kids) XFree(kids);
+      if (parent == root) return x;
+      x = parent;
+    }
+  };
+  const auto sprite = ::Window(desk::XWindowOf(w));
+  auto restack = [&](::Window frame, int mode) {
+    XWindowChanges c{};
+    c.sibling = sprite;
+    c.stack_mode = mode;
+    XConfigureWindow(d, frame, CWSibling | CWStackMode, &c);
+    XSync(d, False);
+  };
+
+  ordinary.move(680, 280);
+  ASSERT_TRUE(shows({685, 285}, 0xff0000ff) || shows({705, 305}, kMagentaRgb));
+  restack(frameOf(::Window(ordinary.winId())), Above);
+  ASSERT_TRUE(shows({705, 305}, 0xff0000ff)) << "the restack did not happen";
+  EXPECT_TRUE(desk::PumpUntil([&] { return w.Native()->Covered(); }));
+  w.Show();
+  EXPECT_TRUE(shows({705, 305}, kMagentaRgb));
+  desk::PumpFor(100);
+  EXPECT_FALSE(w.Native()->Covered());
+
+  restack(frameOf(::Window(above.winId())), Below);
+  EXPECT_TRUE(shows({725, 325}, 0xff00ff00)) << "the sprite stayed over a window kept above";
+  EXPECT_TRUE(shows({705, 305}, kMagentaRgb));
+  desk::Keep(desk::Grab(QRect(670, 270, 120, 120)), "restacked");
+  XCloseDisplay(d);
 }
 
 TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {

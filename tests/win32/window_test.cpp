@@ -125,6 +125,43 @@ TEST_F(WindowTest, WindowMovedUnderAnotherShowsItselfOnceUncovered) {
   EXPECT_EQ(ScreenPixel(805, 105), kBlue);
 }
 
+// As the explosion's pass does it: sprites moved and recoloured, then the pass's pause.
+// The pause paints them, with nothing left for a pump to paint (the pump lies outside the
+// loop's pacing); one that was hidden meanwhile shows its new look once shown.
+TEST_F(WindowTest, APassOfMovesIsPaintedWithinItsPauseAndLeavesNothingForThePump) {
+  const WindowDesign dot{.name = "dot", .width = 150, .height = 150, .backColor = kWhite};
+  std::vector<Window*> dots;
+  for (int32_t i = 0; i < 3; ++i) dots.push_back(&Make(dot, 300 + 20 * i, 500));
+  Window& hidden = Make(dot, 400, 500);
+  hidden.SetVisible(false);
+  Settle();
+  const std::array<Color, 3> looks{kRed, kGreen, kTeal};
+  for (int32_t i = 0; i < 3; ++i) {
+    dots[size_t(i)]->Move(float((310 + 20 * i) * 15), 520 * 15);
+    dots[size_t(i)]->SetBackColor(looks[size_t(i)]);
+  }
+  hidden.Move(420 * 15, 520 * 15);
+  hidden.SetBackColor(kBlue);
+  plat::Sleep(1);
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const HWND hwnd = Hwnd(*dots[size_t(i)]);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 310 + 20 * i);
+    EXPECT_EQ(r.top, 520);
+    EXPECT_EQ(r.right - r.left, 10);  // a move keeps the size
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << "a paint is left for the pump";
+    EXPECT_EQ(WindowPixel(hwnd, 5, 5), looks[size_t(i)]);
+  }
+  win32test::Backend().Pump();
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(ScreenPixel(315 + 20 * i, 525), looks[size_t(i)]);
+  EXPECT_NE(ScreenPixel(425, 525), kBlue);
+  hidden.SetVisible(true);
+  Settle();
+  EXPECT_EQ(ScreenPixel(425, 525), kBlue);
+}
+
 TEST_F(WindowTest, OutlineCutsTheWindowUntilItIsTakenAway) {
   const WindowDesign sprite{.name = "sprite", .width = 150, .height = 150, .backColor = kRed};
   Window& w = Make(sprite, 400, 100);

@@ -31,6 +31,11 @@
 //       YMIN (it rose past the band), 1 on timeout. Each look happens while the process
 //       stands still, so a fast move cannot slip between two looks. Writes "watching"
 //       to stderr once it looks.
+//   window_probe log PID TIMEOUT_MS
+//       For TIMEOUT_MS, a line per map, unmap, move and destroy of the process's top-level
+//       windows as the X server reports them, stamped in ms from the start when they
+//       arrive: "MS map|move 0xID X Y W H" or "MS unmap|destroy 0xID". Writes "watching"
+//       to stderr once it listens.
 //
 // For the desktop matrix (scripts/desktop-matrix.sh), which checks the game's place in the
 // window manager's stacking order and what a player sees of it:
@@ -45,9 +50,9 @@
 //                                the server delivers a press there to, and its PID
 //   window_probe raise PID XTERM TIMEOUT_MS [CLICK_CMD]
 //       Activates XTERM as a pager would (the window manager raises it; failing that, by
-//       its client's restack request, its frame restacked, or CLICK_CMD run), then prints how
-//       many ms after XTERM's frame came above the process's sprites they were all above
-//       it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
+//       its client's restack request, its frame restacked directly above the sprites, or
+//       CLICK_CMD run), then prints how many ms after XTERM's frame came above the
+//       process's sprites they were all above it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
 //   window_probe clients PID     the process's windows in _NET_CLIENT_LIST that lack
 //                                _NET_WM_STATE_SKIP_TASKBAR: "N" then their ids
 //   window_probe cm              the compositing manager's window (_NET_WM_CM_S0), if any
@@ -81,6 +86,7 @@
 // "unmapped", X and Y on the root, PIXELS the area of the bounding shape inside the
 // window, TYPE the last words of its _NET_WM_WINDOW_TYPE atoms in lower case, joined by
 // commas ("-" if none), TITLE its _NET_WM_NAME or WM_NAME (may be empty).
+#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <xcb/shape.h>
@@ -97,6 +103,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -418,6 +425,68 @@ uint32_t Cardinal(xcb_window_t w, xcb_atom_t prop) {
   return x;
 }
 
+// Every map, unmap, move and destroy of the process's top-level windows as the X server
+// reports them, stamped when they arrive, for the pace benchmarks: a burst's particle
+// windows and the countdown balloon are read from it. Ends after TIMEOUT_MS.
+int Log(uint32_t pid, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now(), end = start + std::chrono::milliseconds(timeoutMs);
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(g_c, g_root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(g_c);
+  // A window's pid, once known; a window without one yet is asked again at its next event,
+  // since a toolkit may set the property after it made the window.
+  std::unordered_map<xcb_window_t, bool> ours;
+  auto isOurs = [&](xcb_window_t w) {
+    if (auto it = ours.find(w); it != ours.end()) return it->second;
+    const uint32_t p = Cardinal(w, g_atoms.pid);
+    if (p != 0) ours[w] = p == pid;
+    return p == pid;
+  };
+  std::fprintf(stderr, "watching\n");
+  const int fd = xcb_get_file_descriptor(g_c);
+  while (Clock::now() < end) {
+    pollfd pfd{fd, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (poll(&pfd, 1, int(std::max<long>(1, left.count()))) < 0) break;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(g_c)) {
+      const double ms =
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const uint8_t type = e->response_type & 0x7f;
+      if (type == XCB_CONFIGURE_NOTIFY) {
+        auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+        if (c->event == g_root && isOurs(c->window))
+          std::printf("%.2f move 0x%x %d %d %d %d\n", ms, c->window, c->x, c->y, c->width,
+                      c->height);
+      } else if (type == XCB_MAP_NOTIFY) {
+        auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+        if (m->event == g_root && isOurs(m->window)) {
+          auto g = Own(xcb_get_geometry_reply(g_c, xcb_get_geometry(g_c, m->window), nullptr));
+          if (g)
+            std::printf("%.2f map 0x%x %d %d %d %d\n", ms, m->window, g->x, g->y, g->width,
+                        g->height);
+        }
+      } else if (type == XCB_UNMAP_NOTIFY) {
+        auto* u = reinterpret_cast<xcb_unmap_notify_event_t*>(e);
+        if (u->event == g_root && isOurs(u->window))
+          std::printf("%.2f unmap 0x%x\n", ms, u->window);
+      } else if (type == XCB_DESTROY_NOTIFY) {
+        auto* d = reinterpret_cast<xcb_destroy_notify_event_t*>(e);
+        if (d->event == g_root) {
+          if (auto it = ours.find(d->window); it != ours.end()) {
+            if (it->second) std::printf("%.2f destroy 0x%x\n", ms, d->window);
+            ours.erase(it);
+          }
+        }
+      }
+      std::free(e);
+    }
+    std::fflush(stdout);
+    if (xcb_connection_has_error(g_c)) return 1;
+  }
+  return 0;
+}
+
 // A root child as the stacking checks see it: the window manager's frame or an unmanaged
 // window, described by the client inside it.
 struct Level {
@@ -592,6 +661,13 @@ int Hit(int x, int y) {
   return 0;
 }
 
+xcb_window_t TopSprite(uint32_t pid) {
+  const std::vector<Level> st = Stack();
+  for (auto it = st.rbegin(); it != st.rend(); ++it)
+    if (IsSprite(*it, pid)) return it->top;
+  return 0;
+}
+
 int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs, const char* clickCmd) {
   using Clock = std::chrono::steady_clock;
   const xcb_window_t frame = TopOf(xterm);
@@ -631,8 +707,15 @@ int Raise(uint32_t pid, xcb_window_t xterm, int timeoutMs, const char* clickCmd)
       xcb_send_event(g_c, 0, g_root,
                      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                      reinterpret_cast<const char*>(&ev));
-    else
-      xcb_configure_window(g_c, way == 1 ? xterm : frame, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    else if (way == 1)
+      xcb_configure_window(g_c, xterm, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    else if (const xcb_window_t top = TopSprite(pid)) {
+      // Directly over the sprites, still under the docks: a raise to the very top would put
+      // it where no sprite may follow.
+      const uint32_t over[] = {top, XCB_STACK_MODE_ABOVE};
+      xcb_configure_window(g_c, frame, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                           over);
+    }
     xcb_flush(g_c);
     const auto sent = Clock::now();
     bool up = false;
@@ -1047,6 +1130,7 @@ int Usage() {
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
                "       outline WINDOW K | hits WINDOW X Y W H |\n"
                "       catch PID WxH YMIN YMAX TIMEOUT_MS | track PID WxH TIMEOUT_MS |\n"
+               "       log PID TIMEOUT_MS |\n"
                "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
                "       clients PID | cm | frame WINDOW | shot FILE | ring PID REF MARGIN [OUT] |\n"
@@ -1101,6 +1185,8 @@ int main(int argc, char** argv) {
                    std::atoi(argv[6]));
   else if (cmd == "track" && argc == 5 && std::sscanf(argv[3], "%dx%d", &w, &h) == 2)
     status = Track(pid_t(std::atoi(argv[2])), w, h, std::atoi(argv[4]));
+  else if (cmd == "log" && argc == 4)
+    status = Log(uint32_t(std::atoi(argv[2])), std::atoi(argv[3]));
   else if (cmd == "cm" && argc == 2)
     status = Cm();
   else if (cmd == "tree" && argc == 2)
