@@ -98,8 +98,10 @@ panels=$(xwininfo -root -tree | grep -c ' 80x39+')
 [ "$panels" -eq 1 ] || fail "$panels windows of the start panel's size on the desktop, not one"
 ok "$winner plays on, its start panel still mapped at $px,$py"
 
-# An xterm the window manager does not manage, stacked straight over the start panel: no
-# restack the first copy hears of, so only the later copy's call brings the panel up.
+# An xterm the window manager does not manage, stacked straight over the start panel. The
+# first copy, which follows the root's stacking, may put its panel back over it on its
+# own; either way, once another copy has started and ended, the panel is above it. (That
+# the call itself wakes the first copy's wait is the Qt backend's desktop test.)
 xterm -xrm '*overrideRedirect: true' -geometry 30x5+$((px - 40))+$((py - 20)) \
   -e sh -c 'sleep 1000' >/dev/null 2>&1 &
 xterm_pid=$!
@@ -113,8 +115,11 @@ has_cover() { [ -n "$(cover_of)" ]; }
 until_ok 5 has_cover || fail "the covering xterm did not show"
 cover=$(cover_of)
 "$probe" above "$cover" "$panel" >/dev/null || fail "cannot stack the xterm over the start panel"
-! "$probe" stacking "$wpid" "$cover" >/dev/null || fail "the xterm does not cover the start panel"
-ok "an unmanaged xterm $cover covers the start panel"
+if "$probe" stacking "$wpid" "$cover" >/dev/null; then
+  ok "an unmanaged xterm $cover stacked over the start panel; the panel is already back above it"
+else
+  ok "an unmanaged xterm $cover covers the start panel"
+fi
 panel_up() { "$probe" stacking "$wpid" "$cover" >/dev/null; }
 t0=$(now_ms)
 start f; f=$started
