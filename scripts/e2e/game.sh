@@ -178,13 +178,16 @@ every_outline "countdown"
 # K, each block of K x K of an end shows one colour (a picture drawn smaller leaves blocks
 # that cut through its pixels, and a plain block of the back colour beside it). The
 # balloon is laid out afresh for each message of the countdown, so its windows are read
-# from one listing, with a screenshot taken while that listing held.
+# from one listing, with a screenshot taken while that listing held: the game is stopped
+# meanwhile, since a big screen's shot may take longer than a message stays.
 why=''
 balloon_lined_up() {
   local before after
+  kill -STOP "$pid"
   before=$(shown)
   shot balloon
   after=$(shown)
+  kill -CONT "$pid"
   [ "$before" = "$after" ] || { why="the balloon moved while it was looked at"; return 1; }
   read -r sx sy sw sh < <(echo "$before" | awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}')
   [ -n "${sh:-}" ] || { why="no balloon strip"; return 1; }
