@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   plat::qt::X11InstanceLock desktop("yokeyoke");  // held until the process ends
   if (!plat::FirstCopy(desktop, "yokeyoke", stderr)) return 0;
   plat::qt::QtSession session("yokeyoke", argv[0]);  // Qt sees no argument
+  desktop.Listen();
   taro::Main();
 }

@@ -25,6 +25,8 @@ std::optional<Press> g_press;
 // The modal dialogs running, innermost last; only the innermost takes input.
 std::vector<Window*> g_modals;
 
+bool g_forwardAsked = false;
+
 uint64_t g_sends = 0;  // requests to native windows, for ScreenSends
 
 bool Counts(int16_t button) {
@@ -46,6 +48,16 @@ const Window* TopShown() {
 }  // namespace
 
 uint64_t ScreenSends() { return g_sends; }
+
+void DesktopAsksForward() { g_forwardAsked = true; }
+
+bool TakeForwardRequest() {
+  if (!g_forwardAsked) return false;
+  g_forwardAsked = false;
+  for (Window* w : g_stack)
+    if (w->Visible()) w->askedForward_ = true;
+  return true;
+}
 
 NativeWindow& Window::Send() {
   ++g_sends;
@@ -122,6 +134,7 @@ void Window::Move(Twips left, Twips top) {
 void Window::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  if (!visible) askedForward_ = false;
   Send().SetVisible(visible);
 }
 
@@ -129,11 +142,12 @@ void Window::SetVisible(bool visible) {
 // so the raise sends nothing.
 void Window::Show() {
   SetVisible(true);
-  if (TopShown() == this && !native_->Covered()) return;
+  if (TopShown() == this && !askedForward_ && !native_->Covered()) return;
   Raise();
 }
 
 void Window::Raise() {
+  askedForward_ = false;
   Unstack(this);
   g_stack.push_back(this);
   Send().Raise();

@@ -98,6 +98,8 @@ class Window : public InputSink {
   void DialogKeyPressed(DialogKey key) override;
   void CloseBox() override;
 
+  friend bool TakeForwardRequest();
+
   bool TakesInput() const;
   NativeWindow& Send();  // the native window, for a request that reaches the screen
   void SyncGeometry();
@@ -108,11 +110,21 @@ class Window : public InputSink {
   Twips left_, top_, width_, height_;
   PixelGeometry pixels_{};
   bool visible_ = false;
+  bool askedForward_ = false;  // counts as covered until its next raise
   Surface surface_;
   std::optional<std::vector<Rect>> outline_;
   Twips currentX_ = 0, currentY_ = 0;
   Color foreColor_ = 0;
 };
+
+// The desktop asks for the program's windows to come forward: a later copy of the program
+// was started and left. The request carries nothing else. It is taken when the loop next
+// waits on the idle title (at once, when it comes during that wait): each window shown
+// then counts as covered until its next Show, which raises it. Play never waits, so a
+// request during play changes nothing until the title is back.
+void DesktopAsksForward();
+// For the wait: true when a request was pending, which the shown windows have now taken.
+bool TakeForwardRequest();
 
 // A window of a class, made from its design at the first touch (its load handler runs at
 // that moment) and destroyed by Unload; the next touch makes it again.

@@ -134,6 +134,7 @@ void HeadlessBackend::Pump() {
     run();
   }
   if (onPump) onPump();
+  for (; forwardRequests_ > 0; --forwardRequests_) DesktopAsksForward();
   // Only what was queued before this pump; handlers may queue more for the next one.
   std::vector<Input> batch;
   batch.swap(pending_);
@@ -149,7 +150,8 @@ void HeadlessBackend::At(uint32_t ms, std::function<void()> event) {
 
 bool HeadlessBackend::WaitForEvent() {
   uint32_t waited = 0;
-  if (pending_.empty() && !scheduled_.empty() && !Due(scheduled_.front())) {
+  if (pending_.empty() && forwardRequests_ == 0 && !scheduled_.empty() &&
+      !Due(scheduled_.front())) {
     waited = scheduled_.front().at - now_;
     now_ = scheduled_.front().at;
   }

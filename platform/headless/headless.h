@@ -92,8 +92,8 @@ class HeadlessBackend final : public Backend {
   // queued input), as the window system queues what happens until the program pumps.
   void At(uint32_t ms, std::function<void()> event);
   size_t Scheduled() const { return scheduled_.size(); }
-  // The wait for an event: at once when input is queued or a scheduled event is due;
-  // else the clock moves on to the next scheduled event; with none scheduled it returns
+  // The wait for an event: at once when input or a message is queued or a scheduled event is
+  // due; else the clock moves on to the next scheduled event; with none scheduled it returns
   // at once, the clock standing, as a test with nothing left to happen asks.
   bool WaitForEvent() override;
   // The virtual milliseconds each wait took, in order.
@@ -104,6 +104,9 @@ class HeadlessBackend final : public Backend {
   void InjectPress(int32_t x, int32_t y, int16_t button = kLeftButton, int16_t shift = 0);
   void InjectRelease(int32_t x, int32_t y, int16_t button = kLeftButton);
   void InjectClick(int32_t x, int32_t y, int16_t button = kLeftButton);  // press, then release
+  // A message of the program's own from a later copy (see HeadlessInstanceLock): it wakes
+  // a wait at once and reaches the front end at the next pump, after the due happenings.
+  void PostForwardRequest() { ++forwardRequests_; }
   // Another program's ordinary window: drawn, taking the presses on it, covering the
   // program's windows below it. Made above every window; raised again on demand.
   uint64_t AddForeignWindow(const PixelGeometry& geometry, Color color = 0x00A0A0A0);
@@ -211,6 +214,7 @@ class HeadlessBackend final : public Backend {
   bool Due(const Event& e) const { return int32_t(now_ - e.at) >= 0; }
   uint64_t pumps_ = 0, menusOpened_ = 0, modalsRun_ = 0, screenCalls_ = 0, nextZ_ = 1;
   uint64_t nextId_ = 1;
+  int forwardRequests_ = 0;
   std::map<uint64_t, WindowState> windows_;  // by id
   std::map<uint64_t, Foreign> foreign_;      // other programs' windows, by id
   std::vector<Input> pending_;

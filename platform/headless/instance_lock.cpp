@@ -1,12 +1,15 @@
 #include "platform/headless/instance_lock.h"
 
-#include <set>
+#include <map>
+
+#include "platform/headless/headless.h"
 
 namespace plat::headless {
 namespace {
 
-std::set<std::string>& Claimed() {
-  static std::set<std::string> desktops;
+// Each desktop's holder.
+std::map<std::string, HeadlessInstanceLock*>& Claimed() {
+  static std::map<std::string, HeadlessInstanceLock*> desktops;
   return desktops;
 }
 
@@ -18,8 +21,16 @@ HeadlessInstanceLock::~HeadlessInstanceLock() {
 
 bool HeadlessInstanceLock::Acquire() {
   ++attempts_;
-  if (!held_) held_ = Claimed().insert(desktop_).second;
+  if (!held_) held_ = Claimed().emplace(desktop_, this).second;
   return held_;
+}
+
+void HeadlessInstanceLock::CallHolderForward() {
+  const auto it = Claimed().find(desktop_);
+  if (it == Claimed().end() || it->second == this) return;
+  HeadlessInstanceLock& holder = *it->second;
+  ++holder.calls_;
+  if (holder.backend_) holder.backend_->PostForwardRequest();
 }
 
 }  // namespace plat::headless

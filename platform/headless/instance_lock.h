@@ -8,6 +8,8 @@
 
 namespace plat::headless {
 
+class HeadlessBackend;
+
 class HeadlessInstanceLock : public InstanceLock {
  public:
   explicit HeadlessInstanceLock(std::string desktop) : desktop_(std::move(desktop)) {}
@@ -16,12 +18,20 @@ class HeadlessInstanceLock : public InstanceLock {
   HeadlessInstanceLock& operator=(const HeadlessInstanceLock&) = delete;
 
   bool Acquire() override;
+  // Reaches the holder of the desktop, whose backend (see ListenOn) takes it as a message
+  // at its next pump.
+  void CallHolderForward() override;
   int Attempts() const { return attempts_; }
+
+  // The holder's side: later copies' calls go to `b` (none: only counted).
+  void ListenOn(HeadlessBackend* b) { backend_ = b; }
+  int CallsReceived() const { return calls_; }
 
  private:
   std::string desktop_;
   bool held_ = false;
-  int attempts_ = 0;
+  int attempts_ = 0, calls_ = 0;
+  HeadlessBackend* backend_ = nullptr;
 };
 
 }  // namespace plat::headless

@@ -2,10 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include <QSocketNotifier>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/window.h"
 
 namespace plat::qt {
 namespace {
@@ -19,9 +22,19 @@ xcb_window_t OwnerOf(xcb_connection_t* c, xcb_atom_t selection) {
   return r ? r->owner : XCB_NONE;
 }
 
+xcb_atom_t Intern(xcb_connection_t* c, const std::string& name) {
+  Reply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr),
+      std::free);
+  return atom ? atom->atom : XCB_NONE;
+}
+
 }  // namespace
 
+X11InstanceLock::X11InstanceLock(const char* program) : program_(program) {}
+
 X11InstanceLock::~X11InstanceLock() {
+  notifier_.reset();
   if (connection_ != nullptr) xcb_disconnect(connection_);
 }
 
@@ -41,24 +54,65 @@ bool X11InstanceLock::Acquire() {
 
   std::string name = "_";
   for (char ch : program_) name += char(std::toupper(static_cast<unsigned char>(ch)));
-  name += "_S" + std::to_string(screenNumber);
-  Reply<xcb_intern_atom_reply_t> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr),
-      std::free);
-  if (!atom) return true;
+  selection_ = Intern(c, name + "_S" + std::to_string(screenNumber));
+  forward_ = Intern(c, name + "_FORWARD");
+  if (selection_ == XCB_NONE) return true;
 
   // An owner needs a window; this one is never mapped.
   const xcb_window_t owner = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, screen.data->root, -1, -1, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  owner_ = owner;
 
   // Look and take under a grab: two copies started at once cannot both see no owner.
   xcb_grab_server(c);
-  const bool free = OwnerOf(c, atom->atom) == XCB_NONE;
-  if (free) xcb_set_selection_owner(c, owner, atom->atom, XCB_CURRENT_TIME);
+  const xcb_window_t holder = OwnerOf(c, selection_);
+  if (holder == XCB_NONE) xcb_set_selection_owner(c, owner, selection_, XCB_CURRENT_TIME);
   xcb_ungrab_server(c);
-  if (!free) return false;
-  return OwnerOf(c, atom->atom) == owner;
+  if (holder != XCB_NONE) {
+    holder_ = holder;
+    return false;
+  }
+  held_ = OwnerOf(c, selection_) == owner;
+  return held_;
+}
+
+void X11InstanceLock::CallHolderForward() {
+  if (connection_ == nullptr || holder_ == XCB_NONE || forward_ == XCB_NONE) return;
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = holder_;
+  ev.type = forward_;
+  // No event mask: the server hands it to the client that made the window, and no other.
+  xcb_send_event(connection_, 0, holder_, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&ev));
+  // A round trip, so that the message is through before this copy ends. A holder that
+  // has gone since makes an error, which nobody waits for.
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+void X11InstanceLock::Listen() {
+  if (!held_ || notifier_) return;
+  notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
+                                                QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
+  Read();  // what came before the notifier watched
+}
+
+// Only "come forward" is taken from anyone, and only as a client message of our atom to
+// our window; its data is never read.
+void X11InstanceLock::Read() {
+  while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+    if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+      const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+      if (m->window == owner_ && m->type == forward_ && forward_ != XCB_NONE)
+        DesktopAsksForward();
+    }
+    std::free(e);
+  }
+  // A broken connection stays readable; the toolkit's own connection reports the loss.
+  if (xcb_connection_has_error(connection_)) notifier_->setEnabled(false);
 }
 
 }  // namespace plat::qt

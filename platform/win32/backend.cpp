@@ -1,5 +1,6 @@
 // The backend's lifetime, the clock, the message box, the end of the process and the
 // making of windows.
+#include "platform/win32/instance_lock.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/win32_backend.h"
 
@@ -25,7 +26,7 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   wc.lpfnWndProc = WindowProc;  // no CS_DBLCLKS: a second quick press is a press again
   wc.hInstance = s.instance;
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.lpszClassName = L"TaroWindow";
+  wc.lpszClassName = kWindowClass;
   s.windowClass = RegisterClassExW(&wc);
   s.dialogOwner = CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(s.windowClass), L"", WS_POPUP, 0, 0,
                                   0, 0, nullptr, nullptr, s.instance, nullptr);

@@ -1,6 +1,7 @@
 // The window procedure: painting, the cursor, and the raw mouse, button and close events
 // that it reports to the front end. A report may destroy the window (its handler unloads
 // it), so nothing of the window is touched after one.
+#include "platform/win32/instance_lock.h"
 #include "platform/win32/internal.h"
 
 // After <windows.h>, which internal.h brings.
@@ -142,6 +143,11 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // From a later copy, to any of our windows: "come forward", and nothing in it is read.
+  if (msg != 0 && msg == ForwardMessage()) {
+    DesktopAsksForward();
+    return 0;
+  }
   if (msg == WM_NCCREATE) {
     auto* w = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     if (w) {

@@ -2,7 +2,9 @@
 # One game per desktop, on a real X display: of two copies started at once one plays and
 # the other ends; a copy started while one plays ends within a second with status 0 and
 # one line on stderr, the first playing on with its start panel in place and quitting on
-# its exit tile; and a copy killed outright blocks no later start.
+# its exit tile; a copy started while an unmanaged xterm covers the first one's start
+# panel brings the panel up over it within a second; and a copy killed outright blocks no
+# later start.
 #
 #   scripts/with-desktop.sh bash scripts/e2e/one_per_desktop.sh BUILD_DIR
 set -u
@@ -13,7 +15,9 @@ probe=$build/tools/window_probe/window_probe
 for f in "$game" "$probe"; do
   [ -x "$f" ] || { echo "one_per_desktop: $f is not built" >&2; exit 2; }
 done
-command -v xdotool >/dev/null || { echo "one_per_desktop: xdotool is not installed" >&2; exit 2; }
+for tool in xdotool xterm; do
+  command -v "$tool" >/dev/null || { echo "one_per_desktop: $tool is not installed" >&2; exit 2; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/one-per-desktop.XXXXXX")
 pids=()
@@ -93,6 +97,40 @@ running "$wpid" || fail "$winner ended when another copy started"
 panels=$(xwininfo -root -tree | grep -c ' 80x39+')
 [ "$panels" -eq 1 ] || fail "$panels windows of the start panel's size on the desktop, not one"
 ok "$winner plays on, its start panel still mapped at $px,$py"
+
+# An xterm the window manager does not manage, stacked straight over the start panel. The
+# first copy, which follows the root's stacking, may put its panel back over it on its
+# own; either way, once another copy has started and ended, the panel is above it. (That
+# the call itself wakes the first copy's wait is the Qt backend's desktop test.)
+xterm -xrm '*overrideRedirect: true' -geometry 30x5+$((px - 40))+$((py - 20)) \
+  -e sh -c 'sleep 1000' >/dev/null 2>&1 &
+xterm_pid=$!
+pids+=("$xterm_pid")
+# The top-most unmanaged window larger than the panel and over all of it, from the tree.
+cover_of() {
+  "$probe" tree | awk -v x="$px" -v y="$py" '$2 == "viewable" && $3 == "or" && $6 > 80 &&
+    $4 <= x && $4 + $6 >= x + 80 && $5 <= y && $5 + $7 >= y + 39 {print $1; exit}'
+}
+has_cover() { [ -n "$(cover_of)" ]; }
+until_ok 5 has_cover || fail "the covering xterm did not show"
+cover=$(cover_of)
+"$probe" above "$cover" "$panel" >/dev/null || fail "cannot stack the xterm over the start panel"
+if "$probe" stacking "$wpid" "$cover" >/dev/null; then
+  ok "an unmanaged xterm $cover stacked over the start panel; the panel is already back above it"
+else
+  ok "an unmanaged xterm $cover covers the start panel"
+fi
+panel_up() { "$probe" stacking "$wpid" "$cover" >/dev/null; }
+t0=$(now_ms)
+start f; f=$started
+until_ok 2 panel_up ||
+  fail "the start panel is still under the xterm 2 s after another copy started: $("$probe" stacking "$wpid" "$cover")"
+took=$(( $(now_ms) - t0 ))
+[ "$took" -le 1000 ] || fail "the start panel came up over the xterm after $took ms, more than a second"
+ok "the start panel is above the xterm $took ms after another copy started"
+refused f "$f" "$t0"
+[ "$(panel_of "$wpid")" = "$panel $px $py" ] || fail "$winner's start panel moved when it came forward"
+kill "$xterm_pid" 2>/dev/null
 quit_on_tile "$winner" "$wpid"
 
 # A copy killed outright leaves the desktop free.

@@ -4,17 +4,21 @@
 // none later; and play keeps its tick from the start request to the title's return.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/headless/instance_lock.h"
 #include "platform/hooks.h"
+#include "platform/instance_lock.h"
 #include "tests/core/stage_fixture.h"
 
 namespace {
 
 using plat::headless::DialogAction;
 using plat::headless::HeadlessBackend;
+using plat::headless::HeadlessInstanceLock;
 using taro::frmStart;
 
 // The start panel's place on the default desktop: centred, on the floor line at 738.
@@ -199,6 +203,96 @@ TEST_F(IdleWaitTest, OnlyATitlePassThatSentNothingWaits) {
   ASSERT_TRUE(PassUntil(taro::kResetScr, 4000));
   Pass();  // the title's return shows the panel: on the tick
   EXPECT_EQ(hb.Waits().size(), waits);
+}
+
+// The desktop held by the copy under test (listening on its backend), and a later copy
+// started at `atMs`, refused there; none: the desktop stays quiet.
+Script LaterCopyAt(std::optional<uint32_t> atMs) {
+  return [atMs](HeadlessBackend& b) {
+    auto holder = std::make_shared<HeadlessInstanceLock>("desk");
+    ASSERT_TRUE(holder->Acquire());
+    holder->ListenOn(&b);
+    b.At(atMs.value_or(1), [holder, later = atMs.has_value()] {
+      if (!later) return;
+      HeadlessInstanceLock second("desk");
+      EXPECT_FALSE(plat::FirstCopy(second, "yokeyoke", nullptr));
+      EXPECT_EQ(holder->CallsReceived(), 1);
+    });
+  };
+}
+
+// On the idle title a later copy's call wakes the wait at its own time and the next pass
+// raises the start panel, once, although nothing covers it; nothing else changes.
+TEST_F(IdleWaitTest, ALaterCopyOnTheTitleRaisesThePanelAtOnce) {
+  const Timeline quiet = Run(LaterCopyAt(std::nullopt), 3000, true);
+  const Timeline called = Run(LaterCopyAt(1207), 3000, true);
+  std::vector<std::string> extra;
+  size_t q = 0;
+  for (size_t i = 0; i < called.lines.size(); ++i) {
+    if (q < quiet.lines.size() && called.lines[i] == quiet.lines[q] &&
+        called.times[i] == quiet.times[q]) {
+      ++q;
+      continue;
+    }
+    extra.push_back(called.lines[i] + " at " + std::to_string(called.times[i]));
+  }
+  EXPECT_EQ(q, quiet.lines.size()) << "a change of the quiet run is missing";
+  EXPECT_EQ(extra, (std::vector<std::string>{"raise frmStart at 1207"}));
+  // The pump at 1207 takes the call, the pass after it answers, and the one after that
+  // (on the tick, since the raise was sent) finds nothing to do and waits again.
+  EXPECT_EQ(called.pumps, quiet.pumps + 3);
+  EXPECT_GT(called.waits, quiet.waits);
+}
+
+// A call that comes while the panel's own pass is pumping (not waiting) is answered by the
+// pass after it, in the same millisecond; the ticking loop answers at its next tick.
+TEST_F(IdleWaitTest, ACallTakenInAPumpIsAnsweredWithoutAWait) {
+  Pass();
+  Pass();  // the panel is shown; the next pass's wait comes after this pump
+  HeadlessInstanceLock holder("desk"), second("desk");
+  ASSERT_TRUE(holder.Acquire());
+  holder.ListenOn(&hb);
+  hb.logging = true;
+  EXPECT_FALSE(plat::FirstCopy(second, "yokeyoke", nullptr));
+  hb.Pump();  // the call reaches the front end: nothing is raised before the wait
+  EXPECT_TRUE(hb.log.empty());
+  const uint32_t t = hb.TickCount();
+  hb.At(t + 500, [] {});
+  Pass();  // nothing to send, and a call was taken: no wait
+  EXPECT_TRUE(hb.log.empty());
+  EXPECT_TRUE(hb.Waits().empty());
+  Pass();
+  EXPECT_EQ(hb.log, (std::vector<std::string>{"raise frmStart"}));
+  EXPECT_EQ(hb.logTimes, (std::vector<uint32_t>{t})) << "the raise waited for a tick";
+  Pass();  // answered: the title waits again, sending nothing
+  EXPECT_EQ(hb.log.size(), 1u);
+  EXPECT_EQ(hb.Waits().size(), 1u);
+}
+
+// In play nothing changes: every change up to the title's return is the same, to the
+// millisecond, as without the call; back on the title the panel is raised.
+TEST_F(IdleWaitTest, ALaterCopyDuringPlayChangesNothingUntilTheTitle) {
+  const auto play = [](std::optional<uint32_t> callAt) {
+    return [callAt](HeadlessBackend& b) {
+      LaterCopyAt(callAt)(b);
+      b.At(1000, [&b] { b.InjectClick(kPanelX + 10, kPanelY + 28); });
+    };
+  };
+  for (const uint32_t callAt : {1013u, 1500u, 4007u}) {  // the rise, the countdown, the run
+    SCOPED_TRACE(callAt);
+    const Timeline quiet = Run(play(std::nullopt), 30000, true);
+    const Timeline called = Run(play(callAt), 30000, true);
+    const int64_t back = FirstAt(quiet, "visible frmStart 1", 2000);
+    ASSERT_GT(back, 0) << "the title never came back";
+    size_t i = 0;
+    for (; i < quiet.lines.size() && quiet.times[i] <= back; ++i) {
+      ASSERT_LT(i, called.lines.size());
+      ASSERT_EQ(called.lines[i], quiet.lines[i]) << "change " << i;
+      ASSERT_EQ(called.times[i], quiet.times[i]) << called.lines[i];
+    }
+    EXPECT_GT(FirstAt(called, "raise frmStart", uint32_t(back) + 1), back);
+    EXPECT_LT(FirstAt(quiet, "raise frmStart", uint32_t(back) + 1), 0);
+  }
 }
 
 // The headless wait on its own: at once for queued input or a due happening, else on to

@@ -67,4 +67,23 @@ TEST(InstanceLock, ACopyThatEndedNoLongerHoldsTheDesktop) {
   EXPECT_TRUE(FirstCopy(next, "yokeyoke", nullptr));
 }
 
+// A refused copy calls the holder of its own desktop, once, and no one else; a copy that
+// goes on calls no one.
+TEST(InstanceLock, ARefusedCopyCallsOnlyItsDesktopsHolder) {
+  HeadlessInstanceLock here("desk"), there("other desk");
+  ASSERT_TRUE(FirstCopy(here, "yokeyoke", nullptr));
+  ASSERT_TRUE(FirstCopy(there, "yokeyoke", nullptr));
+  EXPECT_EQ(here.CallsReceived() + there.CallsReceived(), 0);
+  {
+    HeadlessInstanceLock later("desk");
+    EXPECT_FALSE(FirstCopy(later, "yokeyoke", nullptr));
+    EXPECT_EQ(later.CallsReceived(), 0);
+  }
+  EXPECT_EQ(here.CallsReceived(), 1);
+  EXPECT_EQ(there.CallsReceived(), 0);
+  HeadlessInstanceLock again("desk");
+  EXPECT_FALSE(FirstCopy(again, "yokeyoke", nullptr));
+  EXPECT_EQ(here.CallsReceived(), 2);
+}
+
 }  // namespace

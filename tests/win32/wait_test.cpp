@@ -1,11 +1,14 @@
 // The wait of the idle title on the message queue: it returns for a message sent from
 // elsewhere (as the system's broadcasts of a new work area or display mode are), for a
-// posted one, and at once for input already queued.
+// posted one, for a refused copy's call, and at once for input already queued.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "platform/api.h"
+#include "platform/instance_lock.h"
+#include "platform/win32/instance_lock.h"
 #include "platform/window.h"
 #include "tests/win32/backend_fixture.h"
 
@@ -86,6 +89,33 @@ TEST_F(WaitTest, BroadcastsAndPostedMessagesWakeTheWait) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(WaitReturnsFor(hwnd, c.message, c.wp, c.post));
   }
+}
+
+// A refused copy finds a window of the program's class and posts its call there: the wait
+// wakes, the pump hands it to the front end, and the next Show raises the window,
+// although it is on top and nothing covers it. Without a call the same Show sends nothing.
+TEST_F(WaitTest, ARefusedCopysCallWakesTheWaitAndRaisesAtTheNextShow) {
+  plat::Window w(kSprite);
+  w.CreateNative();
+  w.Show();
+  win32test::Settle();
+  uint64_t sent = plat::ScreenSends();
+  w.Show();
+  ASSERT_EQ(plat::ScreenSends(), sent) << "a Show on top sent a request";
+
+  plat::win32::Win32InstanceLock holder("taro-wait-test"), later("taro-wait-test");
+  ASSERT_TRUE(holder.Acquire());
+  Watchdog dog(win32test::HwndOf(w));
+  EXPECT_FALSE(plat::FirstCopy(later, "yokeyoke", nullptr));
+  EXPECT_TRUE(Backend().WaitForEvent());
+  EXPECT_TRUE(dog.Stop()) << "the call did not wake the wait";
+  Backend().Pump();
+  plat::WaitForEvent(0);  // takes the call: returns at once
+  sent = plat::ScreenSends();
+  w.Show();
+  EXPECT_EQ(plat::ScreenSends(), sent + 1) << "the Show after the call did not raise";
+  w.Show();
+  EXPECT_EQ(plat::ScreenSends(), sent + 1) << "the call raised more than once";
 }
 
 TEST_F(WaitTest, InputAlreadyQueuedReturnsAtOnce) {

@@ -1105,6 +1105,26 @@ int Frame(xcb_window_t w) {
   return !fixed ? 1 : ownExtras ? 3 : 0;
 }
 
+// Stacks the top-level of WINDOW directly above that of SIBLING, asking no window manager:
+// for an unmanaged window, a cover that the window manager's stacking list never shows.
+int Above(xcb_window_t w, xcb_window_t sibling) {
+  const xcb_window_t top = TopOf(w), below = TopOf(sibling);
+  if (!top || !below) {
+    std::printf("no such window\n");
+    return 1;
+  }
+  const uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
+  auto err = Own(xcb_request_check(
+      g_c, xcb_configure_window_checked(
+               g_c, top, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values)));
+  if (err) {
+    std::printf("the server refused the restack (error %u)\n", unsigned(err->error_code));
+    return 1;
+  }
+  std::printf("0x%x above 0x%x\n", top, below);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: window_probe screen | list PID | rects WINDOW | focus | grabbed |\n"
@@ -1114,7 +1134,7 @@ int Usage() {
                "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
                "       clients PID | cm | frame WINDOW | shot FILE | ring PID REF MARGIN [OUT] |\n"
-               "       watch PID PANEL X Y W H TIMEOUT_MS OUT\n");
+               "       watch PID PANEL X Y W H TIMEOUT_MS OUT | above WINDOW SIBLING\n");
   return 2;
 }
 
@@ -1193,6 +1213,9 @@ int main(int argc, char** argv) {
     status = Watch(uint32_t(std::atoi(argv[2])), xcb_window_t(std::strtoul(argv[3], nullptr, 0)),
                    std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                    std::atoi(argv[7]), std::atoi(argv[8]), argv[9]);
+  else if (cmd == "above" && argc == 4)
+    status = Above(xcb_window_t(std::strtoul(argv[2], nullptr, 0)),
+                   xcb_window_t(std::strtoul(argv[3], nullptr, 0)));
   else
     status = Usage();
   std::fflush(stdout);
