@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <algorithm>
@@ -32,7 +33,7 @@ namespace {
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
-      restackWindow;
+      restackWindow, icccmState, typeToolbar;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -75,6 +76,21 @@ constexpr std::chrono::milliseconds kPlacing{600};
 
 // Managed sprites whose task-list exclusion is asked for again each time they are mapped.
 std::unordered_set<xcb_window_t> g_skipWhenMapped;
+
+// Managed sprites unmapped whose withdrawal the window manager has not yet shown by their
+// WM_STATE, with the map held back until it has: it drops the window's state when it
+// withdraws it, and would drop the one set for the next map, which then lists the window.
+struct Withdrawal {
+  std::chrono::steady_clock::time_point since;
+  std::function<void()> map;  // held back; empty when no map is asked for
+};
+std::unordered_map<xcb_window_t, Withdrawal> g_withdrawing;
+// Longer than a window manager takes to withdraw a window; one that never says so (or
+// never managed it) holds the map back no longer than this.
+constexpr std::chrono::milliseconds kWithdrawWait{250};
+void WithdrawDone(xcb_window_t w);
+// The window types of managed sprites while they are withdrawn, to put back before a map.
+std::unordered_map<xcb_window_t, std::vector<uint32_t>> g_typeBefore;
 
 void SendRestack(xcb_window_t w);
 void SendSkipState(xcb_window_t w);
@@ -515,6 +531,20 @@ class EchoFilter final : public QAbstractNativeEventFilter {
       }
       return false;
     }
+    if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto& p = *reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      if (p.atom == g_atoms.icccmState && g_withdrawing.contains(p.window)) {
+        // Withdrawn (0) or gone; Normal or Iconic is a manage still on its way.
+        bool withdrawn = p.state == XCB_PROPERTY_DELETE;
+        if (!withdrawn) {
+          const auto state = ListProperty(p.window, g_atoms.icccmState, g_atoms.icccmState);
+          const std::span<const uint32_t> v = Values(state);
+          withdrawn = v.empty() || v[0] == 0;
+        }
+        if (withdrawn) WithdrawDone(p.window);
+      }
+      return false;
+    }
     return kind == XCB_CONFIGURE_NOTIFY &&
            IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
   }
@@ -590,7 +620,9 @@ void Attach() {
              Intern("_COMPTON_SHADOW"),
              Intern("_NET_SUPPORTING_WM_CHECK"),
              Intern("_NET_SUPPORTED"),
-             Intern("_NET_RESTACK_WINDOW")};
+             Intern("_NET_RESTACK_WINDOW"),
+             Intern("WM_STATE"),
+             Intern("_NET_WM_WINDOW_TYPE_TOOLBAR")};
 
   static EchoFilter echoes;
   qGuiApp->installNativeEventFilter(&echoes);
@@ -660,12 +692,63 @@ void SendSkipState(xcb_window_t w) {
 }
 }  // namespace
 
+namespace {
+void WithdrawDone(xcb_window_t w) {
+  const auto it = g_withdrawing.find(w);
+  if (it == g_withdrawing.end()) return;
+  std::function<void()> map = std::move(it->second.map);
+  g_withdrawing.erase(it);
+  if (map) map();
+}
+}  // namespace
+
+void Withdrawing(QWidget& window) {
+  if (!g_connection) return;
+  // The window manager drops the state while the window is still in its client list: a
+  // task list that hears of it would list the window until the list changes. A window of
+  // a type task lists leave out is not listed in between.
+  const auto id = xcb_window_t(window.winId());
+  if (!g_typeBefore.contains(id)) {
+    const auto type = ListProperty(id, g_atoms.windowType, XCB_ATOM_ATOM);
+    const std::span<const uint32_t> v = Values(type);
+    std::vector<uint32_t> before(v.begin(), v.end());
+    std::vector<uint32_t> hidden{g_atoms.typeToolbar};
+    hidden.insert(hidden.end(), before.begin(), before.end());
+    xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, id, g_atoms.windowType,
+                        XCB_ATOM_ATOM, 32, uint32_t(hidden.size()), hidden.data());
+    g_typeBefore[id] = std::move(before);
+  }
+    g_withdrawing[xcb_window_t(window.winId())] = {std::chrono::steady_clock::now(), {}};
+}
+
+bool MapWhenWithdrawn(QWidget& window, std::function<void()> map) {
+  const auto w = xcb_window_t(window.winId());
+  const auto it = g_withdrawing.find(w);
+  if (it == g_withdrawing.end()) return false;
+  const auto left = kWithdrawWait - (std::chrono::steady_clock::now() - it->second.since);
+  if (left <= std::chrono::milliseconds(0)) {
+    g_withdrawing.erase(it);
+    return false;
+  }
+  const bool timed = bool(it->second.map);
+  it->second.map = std::move(map);
+  if (!timed)
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(left), &window,
+                       [w] { WithdrawDone(w); });
+  return true;
+}
+
 void SkipWhenMapped(QWidget& window) {
   if (g_connection) g_skipWhenMapped.insert(xcb_window_t(window.winId()));
 }
 
 void SkipTaskbarAndPager(QWidget& window) {
   if (!g_connection) return;
+  if (auto it = g_typeBefore.find(xcb_window_t(window.winId())); it != g_typeBefore.end()) {
+    xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, it->first, g_atoms.windowType,
+                        XCB_ATOM_ATOM, 32, uint32_t(it->second.size()), it->second.data());
+    g_typeBefore.erase(it);
+  }
   const xcb_atom_t states[] = {g_atoms.skipTaskbar, g_atoms.skipPager};
   // Set on the withdrawn window; the toolkit merges its own states into it when it maps.
   xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
@@ -725,6 +808,8 @@ void Forget(QWidget& window) {
   g_frames.erase(xcb_window_t(window.internalWinId()));
   g_raisePending.erase(xcb_window_t(window.internalWinId()));
   g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
+  g_withdrawing.erase(xcb_window_t(window.internalWinId()));
+  g_typeBefore.erase(xcb_window_t(window.internalWinId()));
 }
 
 bool StackBelow(QWidget& window, unsigned long sibling) {
