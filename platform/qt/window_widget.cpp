@@ -297,28 +297,20 @@ void QtWindow::ApplyShown() {
     return;
   }
   if (shown) {
-    // Not before the window manager has withdrawn it: it would drop the state set below.
-    if (w.Managed() && x11::MapWhenWithdrawn(w, [this] { ShowNow(); })) return;
-    ShowNow();
+    x11::SkipTaskbarAndPager(w);
+    if (w.Managed()) x11::SkipWhenMapped(w);
+    if (w.IsSprite()) x11::NoShadow(w);
+    if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
+    w.show();
+    // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
+    if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
+    if (w.IsSprite()) {
+      StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
+      everShown_ = true;
+    }
   } else {
-    if (w.Managed()) x11::Withdrawing(w);
+    if (w.Managed()) x11::Withdrawing(w);  // before the window manager hears of the unmap
     w.hide();
-  }
-}
-
-void QtWindow::ShowNow() {
-  WindowWidget& w = *widget_;
-  if (!mapped_ || w.isVisible()) return;  // hidden again while the map was held back
-  x11::SkipTaskbarAndPager(w);
-  if (w.Managed()) x11::SkipWhenMapped(w);
-  if (w.IsSprite()) x11::NoShadow(w);
-  if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
-  w.show();
-  // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
-  if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
-  if (w.IsSprite()) {
-    StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
-    everShown_ = true;
   }
 }
 

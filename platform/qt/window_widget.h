@@ -95,7 +95,6 @@ class QtWindow final : public NativeWindow {
 
  private:
   void ApplyShown();
-  void ShowNow();  // the toolkit's show, with what goes before and after it
   void StackAsSprite(bool justShown = false);
 
   QtBackend& backend_;

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <algorithm>
@@ -33,7 +32,7 @@ namespace {
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
-      restackWindow, icccmState, typeToolbar;
+      restackWindow, typeToolbar;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -77,18 +76,6 @@ constexpr std::chrono::milliseconds kPlacing{600};
 // Managed sprites whose task-list exclusion is asked for again each time they are mapped.
 std::unordered_set<xcb_window_t> g_skipWhenMapped;
 
-// Managed sprites unmapped whose withdrawal the window manager has not yet shown by their
-// WM_STATE, with the map held back until it has: it drops the window's state when it
-// withdraws it, and would drop the one set for the next map, which then lists the window.
-struct Withdrawal {
-  std::chrono::steady_clock::time_point since;
-  std::function<void()> map;  // held back; empty when no map is asked for
-};
-std::unordered_map<xcb_window_t, Withdrawal> g_withdrawing;
-// Longer than a window manager takes to withdraw a window; one that never says so (or
-// never managed it) holds the map back no longer than this.
-constexpr std::chrono::milliseconds kWithdrawWait{250};
-void WithdrawDone(xcb_window_t w);
 // The window types of managed sprites while they are withdrawn, to put back before a map.
 std::unordered_map<xcb_window_t, std::vector<uint32_t>> g_typeBefore;
 
@@ -531,20 +518,6 @@ class EchoFilter final : public QAbstractNativeEventFilter {
       }
       return false;
     }
-    if (kind == XCB_PROPERTY_NOTIFY) {
-      const auto& p = *reinterpret_cast<const xcb_property_notify_event_t*>(e);
-      if (p.atom == g_atoms.icccmState && g_withdrawing.contains(p.window)) {
-        // Withdrawn (0) or gone; Normal or Iconic is a manage still on its way.
-        bool withdrawn = p.state == XCB_PROPERTY_DELETE;
-        if (!withdrawn) {
-          const auto state = ListProperty(p.window, g_atoms.icccmState, g_atoms.icccmState);
-          const std::span<const uint32_t> v = Values(state);
-          withdrawn = v.empty() || v[0] == 0;
-        }
-        if (withdrawn) WithdrawDone(p.window);
-      }
-      return false;
-    }
     return kind == XCB_CONFIGURE_NOTIFY &&
            IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
   }
@@ -621,7 +594,6 @@ void Attach() {
              Intern("_NET_SUPPORTING_WM_CHECK"),
              Intern("_NET_SUPPORTED"),
              Intern("_NET_RESTACK_WINDOW"),
-             Intern("WM_STATE"),
              Intern("_NET_WM_WINDOW_TYPE_TOOLBAR")};
 
   static EchoFilter echoes;
@@ -692,23 +664,12 @@ void SendSkipState(xcb_window_t w) {
 }
 }  // namespace
 
-namespace {
-void WithdrawDone(xcb_window_t w) {
-  const auto it = g_withdrawing.find(w);
-  if (it == g_withdrawing.end()) return;
-  std::function<void()> map = std::move(it->second.map);
-  g_withdrawing.erase(it);
-  if (map) map();
-}
-}  // namespace
-
 void Withdrawing(QWidget& window) {
   if (!g_connection) return;
-  // The window manager drops the state while the window is still in its client list: a
-  // task list that hears of it would list the window until the list changes. A window of
-  // a type task lists leave out is not listed in between.
+  // Its own type follows, for the window manager, which reads the first it knows.
   const auto id = xcb_window_t(window.winId());
-  if (!g_typeBefore.contains(id)) {
+  if (g_typeBefore.contains(id)) return;
+  {
     const auto type = ListProperty(id, g_atoms.windowType, XCB_ATOM_ATOM);
     const std::span<const uint32_t> v = Values(type);
     std::vector<uint32_t> before(v.begin(), v.end());
@@ -718,24 +679,6 @@ void Withdrawing(QWidget& window) {
                         XCB_ATOM_ATOM, 32, uint32_t(hidden.size()), hidden.data());
     g_typeBefore[id] = std::move(before);
   }
-    g_withdrawing[xcb_window_t(window.winId())] = {std::chrono::steady_clock::now(), {}};
-}
-
-bool MapWhenWithdrawn(QWidget& window, std::function<void()> map) {
-  const auto w = xcb_window_t(window.winId());
-  const auto it = g_withdrawing.find(w);
-  if (it == g_withdrawing.end()) return false;
-  const auto left = kWithdrawWait - (std::chrono::steady_clock::now() - it->second.since);
-  if (left <= std::chrono::milliseconds(0)) {
-    g_withdrawing.erase(it);
-    return false;
-  }
-  const bool timed = bool(it->second.map);
-  it->second.map = std::move(map);
-  if (!timed)
-    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(left), &window,
-                       [w] { WithdrawDone(w); });
-  return true;
 }
 
 void SkipWhenMapped(QWidget& window) {
@@ -808,7 +751,6 @@ void Forget(QWidget& window) {
   g_frames.erase(xcb_window_t(window.internalWinId()));
   g_raisePending.erase(xcb_window_t(window.internalWinId()));
   g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
-  g_withdrawing.erase(xcb_window_t(window.internalWinId()));
   g_typeBefore.erase(xcb_window_t(window.internalWinId()));
 }
 
