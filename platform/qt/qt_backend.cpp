@@ -124,6 +124,8 @@ std::unique_ptr<NativeWindow> QtBackend::CreateWindow(const WindowDesign& design
 
 void QtBackend::Bury(WindowWidget* widget) {
   --live_;
+  // Withdrawn as it goes: kept out of task lists while the window manager lets it go.
+  if (widget->Managed() && widget->isVisible()) x11::Withdrawing(*widget);
   x11::Forget(*widget);
   graveyard_.push_back(widget);
   Sweep();

@@ -309,6 +309,7 @@ void QtWindow::ApplyShown() {
       everShown_ = true;
     }
   } else {
+    if (w.Managed()) x11::Withdrawing(w);  // before the window manager hears of the unmap
     w.hide();
   }
 }

@@ -32,7 +32,7 @@ namespace {
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
-      restackWindow;
+      restackWindow, typeToolbar;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -75,6 +75,9 @@ constexpr std::chrono::milliseconds kPlacing{600};
 
 // Managed sprites whose task-list exclusion is asked for again each time they are mapped.
 std::unordered_set<xcb_window_t> g_skipWhenMapped;
+
+// The window types of managed sprites while they are withdrawn, to put back before a map.
+std::unordered_map<xcb_window_t, std::vector<uint32_t>> g_typeBefore;
 
 void SendRestack(xcb_window_t w);
 void SendSkipState(xcb_window_t w);
@@ -590,7 +593,8 @@ void Attach() {
              Intern("_COMPTON_SHADOW"),
              Intern("_NET_SUPPORTING_WM_CHECK"),
              Intern("_NET_SUPPORTED"),
-             Intern("_NET_RESTACK_WINDOW")};
+             Intern("_NET_RESTACK_WINDOW"),
+             Intern("_NET_WM_WINDOW_TYPE_TOOLBAR")};
 
   static EchoFilter echoes;
   qGuiApp->installNativeEventFilter(&echoes);
@@ -660,12 +664,34 @@ void SendSkipState(xcb_window_t w) {
 }
 }  // namespace
 
+void Withdrawing(QWidget& window) {
+  if (!g_connection) return;
+  // Its own type follows, for the window manager, which reads the first it knows.
+  const auto id = xcb_window_t(window.winId());
+  if (g_typeBefore.contains(id)) return;
+  {
+    const auto type = ListProperty(id, g_atoms.windowType, XCB_ATOM_ATOM);
+    const std::span<const uint32_t> v = Values(type);
+    std::vector<uint32_t> before(v.begin(), v.end());
+    std::vector<uint32_t> hidden{g_atoms.typeToolbar};
+    hidden.insert(hidden.end(), before.begin(), before.end());
+    xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, id, g_atoms.windowType,
+                        XCB_ATOM_ATOM, 32, uint32_t(hidden.size()), hidden.data());
+    g_typeBefore[id] = std::move(before);
+  }
+}
+
 void SkipWhenMapped(QWidget& window) {
   if (g_connection) g_skipWhenMapped.insert(xcb_window_t(window.winId()));
 }
 
 void SkipTaskbarAndPager(QWidget& window) {
   if (!g_connection) return;
+  if (auto it = g_typeBefore.find(xcb_window_t(window.winId())); it != g_typeBefore.end()) {
+    xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, it->first, g_atoms.windowType,
+                        XCB_ATOM_ATOM, 32, uint32_t(it->second.size()), it->second.data());
+    g_typeBefore.erase(it);
+  }
   const xcb_atom_t states[] = {g_atoms.skipTaskbar, g_atoms.skipPager};
   // Set on the withdrawn window; the toolkit merges its own states into it when it maps.
   xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
@@ -725,6 +751,7 @@ void Forget(QWidget& window) {
   g_frames.erase(xcb_window_t(window.internalWinId()));
   g_raisePending.erase(xcb_window_t(window.internalWinId()));
   g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
+  g_typeBefore.erase(xcb_window_t(window.internalWinId()));
 }
 
 bool StackBelow(QWidget& window, unsigned long sibling) {

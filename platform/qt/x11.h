@@ -33,6 +33,11 @@ void SkipTaskbarAndPager(QWidget& window);
 // the window manager again each time it has mapped it, since it drops the state of a
 // window it withdraws and may do so only after the window was shown again.
 void SkipWhenMapped(QWidget& window);
+// A managed window about to be withdrawn (hidden, or going): the window manager drops its
+// state while the window is still in its client list, and a task list that hears of it
+// lists the window until the list changes. Until the next SkipTaskbarAndPager it takes a
+// window type that task lists leave out.
+void Withdrawing(QWidget& window);
 
 // Shadows. A compositing manager draws a shadow the size of the window's box behind every
 // window it does not know better of, and most of them leave the bounding shape out of it
