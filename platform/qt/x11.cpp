@@ -10,14 +10,15 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <algorithm>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,6 +82,20 @@ std::unordered_map<xcb_window_t, std::vector<uint32_t>> g_typeBefore;
 
 void SendRestack(xcb_window_t w);
 void SendSkipState(xcb_window_t w);
+
+// A request about a window to the window manager, sent to the root as EWMH has it.
+void AskAsPager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) {
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = type;
+  std::copy(data.begin(), data.end(), ev.data.data32);
+  xcb_send_event(g_connection, 0, g_root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
+}
+
 // Sprites painted by the server alone, moved with requests of our own (see Move).
 std::unordered_set<xcb_window_t> g_selfMoved;
 
@@ -649,18 +664,7 @@ namespace {
 // the window was shown again, quickly: the state is asked for again once it is mapped, as
 // for any mapped window, so that the sprite never stays in a task list.
 void SendSkipState(xcb_window_t w) {
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = w;
-  ev.type = g_atoms.wmState;
-  ev.data.data32[0] = 1;  // add
-  ev.data.data32[1] = g_atoms.skipTaskbar;
-  ev.data.data32[2] = g_atoms.skipPager;
-  ev.data.data32[3] = 2;  // from a pager
-  xcb_send_event(g_connection, 0, g_root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&ev));
+  AskAsPager(w, g_atoms.wmState, {1 /* add */, g_atoms.skipTaskbar, g_atoms.skipPager, 2});
 }
 }  // namespace
 
@@ -784,18 +788,8 @@ bool SpritesManaged() {
 namespace {
 void SendRestack(xcb_window_t w) {
   // As a pager asks it: the window manager may refuse a raise that the client asks for
-  // while another program's window has the focus.
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = w;
-  ev.type = g_atoms.restackWindow;
-  ev.data.data32[0] = 2;                // from a pager
-  ev.data.data32[1] = XCB_WINDOW_NONE;  // no sibling: the top of its layer
-  ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
-  xcb_send_event(g_connection, 0, g_root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&ev));
+  // while another program's window has the focus. No sibling: the top of its layer.
+  AskAsPager(w, g_atoms.restackWindow, {2 /* from a pager */, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
 }
 }  // namespace
 
