@@ -40,6 +40,7 @@ QtBackend::QtBackend() {
 
 QtBackend::~QtBackend() {
   for (WindowWidget* w : graveyard_) delete w;
+  for (WindowWidget* w : leaving_) delete w;
 }
 
 // The work area comes relative to the screen's own corner, as window places do. Device
@@ -122,12 +123,16 @@ std::unique_ptr<NativeWindow> QtBackend::CreateWindow(const WindowDesign& design
   return std::make_unique<QtWindow>(*this, design, surface, geometry, sink, resources_);
 }
 
-void QtBackend::Bury(WindowWidget* widget) {
+void QtBackend::Bury(WindowWidget* widget, bool managedOnce, bool wasMapped) {
   --live_;
-  // Withdrawn as it goes: kept out of task lists while the window manager lets it go.
-  if (widget->Managed() && widget->isVisible()) x11::Withdrawing(*widget);
   x11::Forget(*widget);
-  graveyard_.push_back(widget);
+  // A sprite the window manager has managed stays, hidden, until it let it go.
+  if (managedOnce) {
+    x11::Leaving(*widget, wasMapped);
+    leaving_.push_back(widget);
+  } else {
+    graveyard_.push_back(widget);
+  }
   Sweep();
 }
 
@@ -135,6 +140,11 @@ void QtBackend::Sweep() {
   if (HandlerScope::Active()) return;
   for (WindowWidget* w : graveyard_) delete w;
   graveyard_.clear();
+  std::erase_if(leaving_, [](WindowWidget* w) {
+    if (!x11::MayDestroy(*w)) return false;
+    delete w;
+    return true;
+  });
   // The loop never runs exec(), so what the toolkit itself deletes later waits for this.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -32,13 +32,15 @@ class QtBackend final : public Backend {
 
   // The primary screen's top-left corner on the X screen: window places are relative to it.
   QPoint Origin() const { return origin_; }
-  // A widget whose window is destroyed: deleted once no handler is running.
-  void Bury(WindowWidget* widget);
+  // A widget whose window is destroyed: deleted once no handler is running, and a sprite
+  // that the window manager has managed (`managedOnce`) once it has withdrawn it
+  // (x11::Leaving). `wasMapped`: shown until now.
+  void Bury(WindowWidget* widget, bool managedOnce, bool wasMapped);
   void Sweep();
 
   // Windows made and not yet destroyed; destroyed ones whose deletion waits.
   size_t LiveWindowCount() const { return live_; }
-  size_t PendingDeletions() const { return graveyard_.size(); }
+  size_t PendingDeletions() const { return graveyard_.size() + leaving_.size(); }
 
  private:
   void ReadScreen();
@@ -48,6 +50,7 @@ class QtBackend final : public Backend {
   ScreenInfo screen_;
   QPoint origin_;
   std::vector<WindowWidget*> graveyard_;
+  std::vector<WindowWidget*> leaving_;  // hidden, waiting for the window manager
   size_t live_ = 0;
 };
 

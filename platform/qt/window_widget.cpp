@@ -248,8 +248,10 @@ QtWindow::QtWindow(QtBackend& backend, const WindowDesign& design, const Surface
 QtWindow::~QtWindow() {
   widget_->CutOff();
   if (modalLoop_) modalLoop_->quit();
+  const bool managed = widget_->Managed();
+  if (managed && mapped_) x11::Withdrawing(*widget_);  // as when it hides
   widget_->hide();
-  backend_.Bury(widget_);
+  backend_.Bury(widget_, managed && everShown_, managed && mapped_);
 }
 
 void QtWindow::SetGeometry(const PixelGeometry& g) {

@@ -33,7 +33,7 @@ namespace {
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       clientListStacking, workArea, cmOwner, comptonShadow, supportingWmCheck, supported,
-      restackWindow, typeToolbar;
+      restackWindow, typeToolbar, icccmState;
 };
 
 xcb_connection_t* g_connection = nullptr;
@@ -80,8 +80,23 @@ std::unordered_set<xcb_window_t> g_skipWhenMapped;
 // The window types of managed sprites while they are withdrawn, to put back before a map.
 std::unordered_map<xcb_window_t, std::vector<uint32_t>> g_typeBefore;
 
+// Managed sprites that are going, hidden and kept until the window manager has withdrawn
+// them (see Leaving): when it did, and by when they go in any case.
+struct Going {
+  std::optional<std::chrono::steady_clock::time_point> withdrawn;
+  std::chrono::steady_clock::time_point limit;
+};
+std::unordered_map<xcb_window_t, Going> g_going;
+// A task list hears of the withdraw as the program does; a moment for it to look while the
+// window still exists.
+constexpr std::chrono::milliseconds kWithdrawHeard{200};
+// A window manager that never withdraws the window (it never managed it) is not waited for
+// longer than this.
+constexpr std::chrono::milliseconds kWithdrawLimit{1000};
+
 void SendRestack(xcb_window_t w);
 void SendSkipState(xcb_window_t w);
+void SeeWithdraw(xcb_window_t w);
 
 // A request about a window to the window manager, sent to the root as EWMH has it.
 void AskAsPager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) {
@@ -533,6 +548,11 @@ class EchoFilter final : public QAbstractNativeEventFilter {
       }
       return false;
     }
+    if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto& p = *reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      if (p.atom == g_atoms.icccmState && g_going.contains(p.window)) SeeWithdraw(p.window);
+      return false;
+    }
     return kind == XCB_CONFIGURE_NOTIFY &&
            IsEchoOfOwnMove(*reinterpret_cast<const xcb_configure_notify_event_t*>(e));
   }
@@ -609,7 +629,8 @@ void Attach() {
              Intern("_NET_SUPPORTING_WM_CHECK"),
              Intern("_NET_SUPPORTED"),
              Intern("_NET_RESTACK_WINDOW"),
-             Intern("_NET_WM_WINDOW_TYPE_TOOLBAR")};
+             Intern("_NET_WM_WINDOW_TYPE_TOOLBAR"),
+             Intern("WM_STATE")};
 
   static EchoFilter echoes;
   qGuiApp->installNativeEventFilter(&echoes);
@@ -683,6 +704,44 @@ void Withdrawing(QWidget& window) {
                         XCB_ATOM_ATOM, 32, uint32_t(hidden.size()), hidden.data());
     g_typeBefore[id] = std::move(before);
   }
+}
+
+namespace {
+void WakeAt(std::chrono::steady_clock::time_point when) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+  QTimer::singleShot(std::max<long long>(ms.count(), 0), qGuiApp, [] {});
+}
+
+// Withdrawn once the window manager has set WM_STATE to Withdrawn or taken it away.
+void SeeWithdraw(xcb_window_t w) {
+  const auto it = g_going.find(w);
+  if (it == g_going.end() || it->second.withdrawn) return;
+  const auto state = ListProperty(w, g_atoms.icccmState, g_atoms.icccmState);
+  const std::span<const uint32_t> v = Values(state);
+  if (!v.empty() && v[0] != 0 /* WithdrawnState */) return;
+  it->second.withdrawn = std::chrono::steady_clock::now();
+  WakeAt(*it->second.withdrawn + kWithdrawHeard);
+}
+}  // namespace
+
+void Leaving(QWidget& window, bool mapped) {
+  if (!g_connection) return;
+  const auto w = xcb_window_t(window.internalWinId());
+  const auto now = std::chrono::steady_clock::now();
+  g_going[w] = {std::nullopt, now + kWithdrawLimit};
+  WakeAt(now + kWithdrawLimit);
+  // One hidden before may be withdrawn already; one shown until now is not.
+  if (!mapped) SeeWithdraw(w);
+}
+
+bool MayDestroy(QWidget& window) {
+  const auto it = g_going.find(xcb_window_t(window.internalWinId()));
+  if (it == g_going.end()) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < it->second.limit && !(it->second.withdrawn && now >= *it->second.withdrawn + kWithdrawHeard))
+    return false;
+  g_going.erase(it);
+  return true;
 }
 
 void SkipWhenMapped(QWidget& window) {

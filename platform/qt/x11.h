@@ -38,6 +38,15 @@ void SkipWhenMapped(QWidget& window);
 // lists the window until the list changes. Until the next SkipTaskbarAndPager it takes a
 // window type that task lists leave out.
 void Withdrawing(QWidget& window);
+// A managed window that is going, hidden (after Withdrawing) and not yet destroyed. The
+// window manager withdraws it only once it hears of the unmap; a task list that looks at
+// the window meanwhile, after it was destroyed, reads neither its state nor its type and
+// lists it as an untitled window until its client list changes again. So it is destroyed
+// only once the window manager has marked it withdrawn (WM_STATE) and the task lists have
+// had a moment to hear of it, or after a time limit. True when that moment has come; the
+// toolkit's loop is woken then. `mapped`: it was shown until now.
+void Leaving(QWidget& window, bool mapped);
+bool MayDestroy(QWidget& window);
 
 // Shadows. A compositing manager draws a shadow the size of the window's box behind every
 // window it does not know better of, and most of them leave the bounding shape out of it
