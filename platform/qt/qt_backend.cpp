@@ -123,16 +123,12 @@ std::unique_ptr<NativeWindow> QtBackend::CreateWindow(const WindowDesign& design
   return std::make_unique<QtWindow>(*this, design, surface, geometry, sink, resources_);
 }
 
-void QtBackend::Bury(WindowWidget* widget, bool managedOnce, bool wasMapped) {
+void QtBackend::Bury(WindowWidget* widget, bool managedOnce) {
   --live_;
-  x11::Forget(*widget);
   // A sprite the window manager has managed stays, hidden, until it let it go.
-  if (managedOnce) {
-    x11::Leaving(*widget, wasMapped);
-    leaving_.push_back(widget);
-  } else {
-    graveyard_.push_back(widget);
-  }
+  if (managedOnce) x11::Leaving(*widget);
+  x11::Forget(*widget);
+  (managedOnce ? leaving_ : graveyard_).push_back(widget);
   Sweep();
 }
 

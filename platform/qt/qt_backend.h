@@ -34,8 +34,8 @@ class QtBackend final : public Backend {
   QPoint Origin() const { return origin_; }
   // A widget whose window is destroyed: deleted once no handler is running, and a sprite
   // that the window manager has managed (`managedOnce`) once it has withdrawn it
-  // (x11::Leaving). `wasMapped`: shown until now.
-  void Bury(WindowWidget* widget, bool managedOnce, bool wasMapped);
+  // (x11::Leaving).
+  void Bury(WindowWidget* widget, bool managedOnce);
   void Sweep();
 
   // Windows made and not yet destroyed; destroyed ones whose deletion waits.

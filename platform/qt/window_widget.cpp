@@ -249,9 +249,9 @@ QtWindow::~QtWindow() {
   widget_->CutOff();
   if (modalLoop_) modalLoop_->quit();
   const bool managed = widget_->Managed();
-  if (managed && mapped_) x11::Withdrawing(*widget_);  // as when it hides
+  if (managed) x11::Withdrawing(*widget_);  // as when it hides
   widget_->hide();
-  backend_.Bury(widget_, managed && everShown_, managed && mapped_);
+  backend_.Bury(widget_, managed && everShown_);
 }
 
 void QtWindow::SetGeometry(const PixelGeometry& g) {
@@ -299,20 +299,28 @@ void QtWindow::ApplyShown() {
     return;
   }
   if (shown) {
-    x11::SkipTaskbarAndPager(w);
-    if (w.Managed()) x11::SkipWhenMapped(w);
-    if (w.IsSprite()) x11::NoShadow(w);
-    if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
-    w.show();
-    // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
-    if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
-    if (w.IsSprite()) {
-      StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
-      everShown_ = true;
-    }
+    // Not before the window manager has withdrawn it: it would drop the state set below.
+    if (w.Managed() && x11::MapWhenWithdrawn(w, [this] { ShowNow(); })) return;
+    ShowNow();
   } else {
     if (w.Managed()) x11::Withdrawing(w);  // before the window manager hears of the unmap
     w.hide();
+  }
+}
+
+void QtWindow::ShowNow() {
+  WindowWidget& w = *widget_;
+  if (!mapped_ || w.isVisible()) return;  // hidden again while the map was held back
+  x11::SkipTaskbarAndPager(w);
+  if (w.Managed()) x11::SkipWhenMapped(w);
+  if (w.IsSprite()) x11::NoShadow(w);
+  if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
+  w.show();
+  // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
+  if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
+  if (w.IsSprite()) {
+    StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
+    everShown_ = true;
   }
 }
 

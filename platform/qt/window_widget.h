@@ -95,6 +95,7 @@ class QtWindow final : public NativeWindow {
 
  private:
   void ApplyShown();
+  void ShowNow();  // the toolkit's show, once nothing holds the map back
   void StackAsSprite(bool justShown = false);
 
   QtBackend& backend_;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -68,11 +69,14 @@ std::unordered_map<xcb_window_t, xcb_window_t> g_frames;
 struct PendingRaise {
   int raises = 0;
   std::chrono::steady_clock::time_point shown;
+  bool mapSeen = false;
 };
 std::unordered_map<xcb_window_t, PendingRaise> g_raisePending;
 constexpr int kMaxRaises = 8;
 // How long after a show the window manager may still put the window under another.
 constexpr std::chrono::milliseconds kPlacing{600};
+// How soon a raise that changed nothing is looked at again.
+constexpr std::chrono::milliseconds kLookAgain{50};
 
 // Managed sprites whose task-list exclusion is asked for again each time they are mapped.
 std::unordered_set<xcb_window_t> g_skipWhenMapped;
@@ -80,13 +84,30 @@ std::unordered_set<xcb_window_t> g_skipWhenMapped;
 // The window types of managed sprites while they are withdrawn, to put back before a map.
 std::unordered_map<xcb_window_t, std::vector<uint32_t>> g_typeBefore;
 
-// Managed sprites that are going, hidden and kept until the window manager has withdrawn
-// them (see Leaving): when it did, and by when they go in any case.
-struct Going {
-  std::optional<std::chrono::steady_clock::time_point> withdrawn;
-  std::chrono::steady_clock::time_point limit;
+// Managed sprites unmapped whose withdrawal the window manager has not yet shown by their
+// WM_STATE, heard on the watching connection (also while the program sleeps), with the
+// next map held back until it has: it drops the window's state when it withdraws it, and
+// would drop the one set for that map, which then lists the window.
+struct Withdrawal {
+  std::chrono::steady_clock::time_point since;
+  std::function<void()> map;  // held back; empty when no map is asked for
 };
-std::unordered_map<xcb_window_t, Going> g_going;
+std::unordered_map<xcb_window_t, Withdrawal> g_withdrawing;
+// Longer than a window manager takes to withdraw a window; one that never says so (or
+// never managed it) holds a map back no longer than this.
+constexpr std::chrono::milliseconds kWithdrawWait{250};
+// When the window manager last withdrew each managed sprite.
+std::unordered_map<xcb_window_t, std::chrono::steady_clock::time_point> g_withdrawnAt;
+// The managed sprites whose WM_STATE the watching connection hears of.
+std::unordered_set<xcb_window_t> g_stateHeard;
+// The held maps whose withdraw came, to run once the events are read.
+std::vector<std::function<void()>> g_mapsDue;
+// Managed sprites mapped whose exclusion from task lists was asked for since.
+std::unordered_set<xcb_window_t> g_skipSent;
+
+// Managed sprites that are going, hidden and kept until the window manager has withdrawn
+// them (see Leaving), with the time by which they go in any case.
+std::unordered_map<xcb_window_t, std::chrono::steady_clock::time_point> g_going;
 // A task list hears of the withdraw as the program does; a moment for it to look while the
 // window still exists.
 constexpr std::chrono::milliseconds kWithdrawHeard{200};
@@ -96,7 +117,21 @@ constexpr std::chrono::milliseconds kWithdrawLimit{1000};
 
 void SendRestack(xcb_window_t w);
 void SendSkipState(xcb_window_t w);
-void SeeWithdraw(xcb_window_t w);
+void HeardWmState(xcb_window_t w);
+void WakeAt(std::chrono::steady_clock::time_point when);
+
+// A managed sprite that the window manager has just mapped: its exclusion from task lists
+// and its raise are asked again, now that it manages it. Heard on either connection (the
+// toolkit's hears the client's map inside a frame, the watching one a window left
+// unframed, also while the program sleeps); the second time changes nothing.
+void Mapped(xcb_window_t w) {
+  if (g_skipWhenMapped.contains(w) && g_skipSent.insert(w).second) SendSkipState(w);
+  if (auto it = g_raisePending.find(w); it != g_raisePending.end() && !it->second.mapSeen) {
+    it->second.mapSeen = true;
+    SendRestack(w);
+    ++it->second.raises;
+  }
+}
 
 // A request about a window to the window manager, sent to the root as EWMH has it.
 void AskAsPager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) {
@@ -397,6 +432,7 @@ void Follow(const xcb_generic_event_t& e) {
       w = reinterpret_cast<const xcb_map_notify_event_t&>(e).window;
       if (Child* c = Find(w)) c->viewable = true;
       if (!IsOursId(w)) g_keptAboveKnown = false;  // maybe a new panel
+      else Mapped(w);
       break;
     case XCB_UNMAP_NOTIFY:
       w = reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window;
@@ -480,6 +516,7 @@ bool CoveredId(xcb_window_t id) {
 }
 
 void Drain();
+void Look();
 
 // The managed sprites just shown that the window manager left under another window.
 void RaisePending() {
@@ -504,12 +541,32 @@ void RaisePending() {
   static bool armed = false;
   if (g_raisePending.empty() || armed) return;
   armed = true;
-  QTimer::singleShot(50, qGuiApp, [] {
+  QTimer::singleShot(kLookAgain, qGuiApp, [] {
     armed = false;
-    Drain();
-    RaisePending();
-    xcb_flush(g_connection);
+    Look();
   });
+}
+
+// What the server reported on the watching connection, acted on: sprites back in their
+// band, the ones just shown raised.
+void Look() {
+  Drain();
+  // Held maps whose withdraw came, or that waited long enough.
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = g_withdrawing.begin(); it != g_withdrawing.end();) {
+    if (it->second.map && now - it->second.since >= kWithdrawWait) {
+      g_mapsDue.push_back(std::move(it->second.map));
+      it = g_withdrawing.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::vector<std::function<void()>> due;
+  due.swap(g_mapsDue);
+  for (const auto& map : due) map();
+  if (g_bandCheckDue) KeepSpritesInBand();
+  RaisePending();
+  xcb_flush(g_connection);
 }
 
 // Everything the server has reported on the watching connection, then the band check
@@ -519,7 +576,9 @@ void Drain() {
   while (xcb_generic_event_t* e = xcb_poll_for_event(g_watch)) {
     if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
       const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-      if (p->atom == g_atoms.clientListStacking || p->atom == g_atoms.workArea) {
+      if (p->window != g_root) {
+        if (p->atom == g_atoms.icccmState) HeardWmState(p->window);
+      } else if (p->atom == g_atoms.clientListStacking || p->atom == g_atoms.workArea) {
         g_keptAboveKnown = false;
         BandCheckSoon();
       }
@@ -540,17 +599,7 @@ class EchoFilter final : public QAbstractNativeEventFilter {
     const uint8_t kind = e->response_type & 0x7f;
     if (kind == XCB_MAP_NOTIFY) {
       const auto& m = *reinterpret_cast<const xcb_map_notify_event_t*>(e);
-      if (m.event != m.window) return false;
-      if (g_skipWhenMapped.contains(m.window)) SendSkipState(m.window);
-      if (auto it = g_raisePending.find(m.window); it != g_raisePending.end()) {
-        SendRestack(m.window);
-        ++it->second.raises;
-      }
-      return false;
-    }
-    if (kind == XCB_PROPERTY_NOTIFY) {
-      const auto& p = *reinterpret_cast<const xcb_property_notify_event_t*>(e);
-      if (p.atom == g_atoms.icccmState && g_going.contains(p.window)) SeeWithdraw(p.window);
+      if (m.event == m.window) Mapped(m.window);
       return false;
     }
     return kind == XCB_CONFIGURE_NOTIFY &&
@@ -648,12 +697,7 @@ void Attach() {
   xcb_change_window_attributes(g_watch, g_root, XCB_CW_EVENT_MASK, &mask);
   ReadChildren();  // after asking for the events: no change falls between the two
   static QSocketNotifier notifier(xcb_get_file_descriptor(g_watch), QSocketNotifier::Read);
-  QObject::connect(&notifier, &QSocketNotifier::activated, [] {
-    Drain();
-    if (g_bandCheckDue) KeepSpritesInBand();
-    RaisePending();
-    xcb_flush(g_connection);
-  });
+  QObject::connect(&notifier, &QSocketNotifier::activated, [] { Look(); });
 }
 
 void CheckConnection() {
@@ -668,14 +712,23 @@ bool SleepWatching(uint32_t ms) {
   if (!g_connection) return false;
   using namespace std::chrono;
   const steady_clock::time_point end = steady_clock::now() + milliseconds(ms);
-  // Only a hang-up wakes the wait; the toolkit's reader thread takes the events.
-  pollfd watch{xcb_get_file_descriptor(g_connection), POLLRDHUP, 0};
+  // A hang-up of the toolkit's connection wakes the wait (its reader thread takes the
+  // events), and so does the stacking the watching connection hears of: a program that
+  // sleeps right after it showed a sprite leaves the window manager's placing of it to
+  // this wait, which keeps it where it was shown, as the event loop would.
+  pollfd fds[2] = {{xcb_get_file_descriptor(g_connection), POLLRDHUP, 0},
+                   {g_watch ? xcb_get_file_descriptor(g_watch) : -1, POLLIN, 0}};
   for (;;) {
-    const nanoseconds left = end - steady_clock::now();
+    if (g_watch) Look();
+    nanoseconds left = end - steady_clock::now();
     if (left <= nanoseconds::zero()) return true;
+    if (!g_raisePending.empty()) left = std::min<nanoseconds>(left, kLookAgain);
+    for (const auto& [w, held] : g_withdrawing)
+      if (held.map) left = std::min<nanoseconds>(left, held.since + kWithdrawWait - steady_clock::now());
+    left = std::max<nanoseconds>(left, nanoseconds::zero());
     const timespec ts{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
-    if (ppoll(&watch, 1, &ts, nullptr) > 0 &&
-        (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
+    if (ppoll(fds, 2, &ts, nullptr) > 0 &&
+        (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)))
       ConnectionLost();
   }
 }
@@ -690,11 +743,12 @@ void SendSkipState(xcb_window_t w) {
 }  // namespace
 
 void Withdrawing(QWidget& window) {
-  if (!g_connection) return;
-  // Its own type follows, for the window manager, which reads the first it knows.
+  if (!g_connection || !window.isVisible()) return;  // no unmap goes out
   const auto id = xcb_window_t(window.winId());
-  if (g_typeBefore.contains(id)) return;
-  {
+  g_withdrawing[id] = {std::chrono::steady_clock::now(), {}};
+  g_skipSent.erase(id);
+  // Its own type follows, for the window manager, which reads the first it knows.
+  if (!g_typeBefore.contains(id)) {
     const auto type = ListProperty(id, g_atoms.windowType, XCB_ATOM_ATOM);
     const std::span<const uint32_t> v = Values(type);
     std::vector<uint32_t> before(v.begin(), v.end());
@@ -707,45 +761,92 @@ void Withdrawing(QWidget& window) {
 }
 
 namespace {
+// Wakes the toolkit's wait then, which sweeps.
 void WakeAt(std::chrono::steady_clock::time_point when) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
   QTimer::singleShot(std::max<long long>(ms.count(), 0), qGuiApp, [] {});
 }
 
-// Withdrawn once the window manager has set WM_STATE to Withdrawn or taken it away.
-void SeeWithdraw(xcb_window_t w) {
-  const auto it = g_going.find(w);
-  if (it == g_going.end() || it->second.withdrawn) return;
+// Withdrawn once the window manager has set WM_STATE to Withdrawn or taken it away; Normal
+// is a manage still on its way.
+void HeardWmState(xcb_window_t w) {
+  const auto it = g_withdrawing.find(w);
+  if (it == g_withdrawing.end()) return;
   const auto state = ListProperty(w, g_atoms.icccmState, g_atoms.icccmState);
   const std::span<const uint32_t> v = Values(state);
   if (!v.empty() && v[0] != 0 /* WithdrawnState */) return;
-  it->second.withdrawn = std::chrono::steady_clock::now();
-  WakeAt(*it->second.withdrawn + kWithdrawHeard);
+  const auto now = std::chrono::steady_clock::now();
+  g_withdrawnAt[w] = now;
+  if (it->second.map) {
+    g_mapsDue.push_back(std::move(it->second.map));
+    QTimer::singleShot(0, qGuiApp, [] { Look(); });  // the events may have been read elsewhere
+  }
+  g_withdrawing.erase(it);
+  if (g_going.contains(w)) WakeAt(now + kWithdrawHeard);
+}
+
+void ForgetWithdrawals(xcb_window_t w) {
+  g_withdrawing.erase(w);
+  g_withdrawnAt.erase(w);
+  g_skipSent.erase(w);
+  if (g_stateHeard.erase(w) && g_watch) {
+    const uint32_t none = 0;
+    xcb_change_window_attributes(g_watch, w, XCB_CW_EVENT_MASK, &none);
+  }
 }
 }  // namespace
 
-void Leaving(QWidget& window, bool mapped) {
+bool MapWhenWithdrawn(QWidget& window, std::function<void()> map) {
+  const auto w = xcb_window_t(window.winId());
+  const auto it = g_withdrawing.find(w);
+  if (it == g_withdrawing.end()) return false;
+  const auto left = kWithdrawWait - (std::chrono::steady_clock::now() - it->second.since);
+  if (left <= std::chrono::milliseconds(0)) {
+    g_withdrawing.erase(it);
+    return false;
+  }
+  const bool timed = bool(it->second.map);
+  it->second.map = std::move(map);
+  if (!timed) QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(left), &window, [] { Look(); });
+  return true;
+}
+
+void Leaving(QWidget& window) {
   if (!g_connection) return;
   const auto w = xcb_window_t(window.internalWinId());
   const auto now = std::chrono::steady_clock::now();
-  g_going[w] = {std::nullopt, now + kWithdrawLimit};
+  g_going[w] = now + kWithdrawLimit;
   WakeAt(now + kWithdrawLimit);
-  // One hidden before may be withdrawn already; one shown until now is not.
-  if (!mapped) SeeWithdraw(w);
+  if (auto it = g_withdrawing.find(w); it != g_withdrawing.end()) it->second.map = nullptr;
+  else if (auto at = g_withdrawnAt.find(w); at != g_withdrawnAt.end()) WakeAt(at->second + kWithdrawHeard);
 }
 
 bool MayDestroy(QWidget& window) {
-  const auto it = g_going.find(xcb_window_t(window.internalWinId()));
+  const auto w = xcb_window_t(window.internalWinId());
+  const auto it = g_going.find(w);
   if (it == g_going.end()) return true;
   const auto now = std::chrono::steady_clock::now();
-  if (now < it->second.limit && !(it->second.withdrawn && now >= *it->second.withdrawn + kWithdrawHeard))
-    return false;
+  bool may = now >= it->second;
+  if (!may && !g_withdrawing.contains(w)) {
+    const auto at = g_withdrawnAt.find(w);
+    may = at == g_withdrawnAt.end() || now >= at->second + kWithdrawHeard;
+  }
+  if (!may) return false;
   g_going.erase(it);
+  ForgetWithdrawals(w);
   return true;
 }
 
 void SkipWhenMapped(QWidget& window) {
-  if (g_connection) g_skipWhenMapped.insert(xcb_window_t(window.winId()));
+  if (!g_connection) return;
+  const auto w = xcb_window_t(window.winId());
+  g_skipWhenMapped.insert(w);
+  // Its withdrawals heard from its first show on, well before its first unmap.
+  if (g_watch && g_stateHeard.insert(w).second) {
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(g_watch, w, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(g_watch);
+  }
 }
 
 void SkipTaskbarAndPager(QWidget& window) {
@@ -815,6 +916,9 @@ void Forget(QWidget& window) {
   g_raisePending.erase(xcb_window_t(window.internalWinId()));
   g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
   g_typeBefore.erase(xcb_window_t(window.internalWinId()));
+  // A going one is still heard of until it is destroyed.
+  if (!g_going.contains(xcb_window_t(window.internalWinId())))
+    ForgetWithdrawals(xcb_window_t(window.internalWinId()));
 }
 
 bool StackBelow(QWidget& window, unsigned long sibling) {

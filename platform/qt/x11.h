@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -44,9 +45,14 @@ void Withdrawing(QWidget& window);
 // lists it as an untitled window until its client list changes again. So it is destroyed
 // only once the window manager has marked it withdrawn (WM_STATE) and the task lists have
 // had a moment to hear of it, or after a time limit. True when that moment has come; the
-// toolkit's loop is woken then. `mapped`: it was shown until now.
-void Leaving(QWidget& window, bool mapped);
+// toolkit's loop is woken then. Leaving comes before Forget.
+void Leaving(QWidget& window);
 bool MayDestroy(QWidget& window);
+// A managed window shown again before the window manager has withdrawn it: it would drop
+// the state set for this map. The map is held back until it has (a short while at most)
+// and `map` runs then, from the toolkit's loop or a sleep; false when nothing holds it
+// back, and the caller maps at once.
+bool MapWhenWithdrawn(QWidget& window, std::function<void()> map);
 
 // Shadows. A compositing manager draws a shadow the size of the window's box behind every
 // window it does not know better of, and most of them leave the bounding shape out of it
