@@ -16,9 +16,10 @@ read -r screen_w screen_h _ < <("$probe" screen)
 # shellcheck source=scripts/matrix/desktop.sh
 source "$here/desktop.sh"
 
-pid='' xterm_pid='' watcher=''
+pid='' xterm_pid='' watcher='' lister=''
 cleanup() {
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
+  [ -n "$lister" ] && kill "$lister" 2>/dev/null
   if [ -n "$pid" ] && [ -e "/proc/$pid" ]; then kill -CONT "$pid"; kill "$pid"; fi
   [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
   for p in "${started[@]}"; do kill "$p" 2>/dev/null; done
@@ -83,6 +84,11 @@ if ! wait_for 15 sized 80 39 >/dev/null; then
   report floor FAIL "no start panel appeared"; shot no-panel; tree no-panel; exit 1
 fi
 read -r panel px py < <(sized 80 39)
+# Every change of the window manager's client list, until the game's end: no window of
+# the game's ever listed without the exclusion, nor one destroyed while still listed.
+"$probe" listing "$pid" 200000 >"$work/listing.txt" 2>"$work/listing.err" &
+lister=$!
+wait_for 5 grep -q watching "$work/listing.err"
 check floor "panel bottom $((py + 39)), work area bottom $floor" [ $((py + 39)) -eq "$floor" ]
 sleep 0.5  # its first paint, and the compositor's
 shot title
@@ -252,6 +258,11 @@ if wait_for 3 ended; then
   took=$(( $(now_ms) - t2 ))
   wait "$pid"; status=$?; pid=''
   check quit "status $status after $took ms" [ "$status" = 0 ]
+  wait "$lister"; lister=''
+  read -r changes shown gone <"$work/listing.txt"
+  listed=$(sed 1d "$work/listing.txt" | head -3 | paste -sd';')
+  check tasklist-all "$shown listed, $gone listed once gone, in $changes changes of the client list${listed:+: $listed}" \
+    [ "${shown:-1}${gone:-1}" = 00 ]
 else
   report quit FAIL "still running 3 s after a click on the exit tile"
   shot no-quit; tree no-quit

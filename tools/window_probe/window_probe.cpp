@@ -55,6 +55,15 @@
 //       process's sprites they were all above it again; exit 1 if not within TIMEOUT_MS, 2 if the xterm was never raised.
 //   window_probe clients PID     the process's windows in _NET_CLIENT_LIST that lack
 //                                _NET_WM_STATE_SKIP_TASKBAR: "N" then their ids
+//   window_probe listing PID TIMEOUT_MS
+//       Follows _NET_CLIENT_LIST from now until the process has ended (or TIMEOUT_MS): at
+//       each change, the process's windows in it but its dialogs that a task list shows
+//       (without _NET_WM_STATE_SKIP_TASKBAR and of none of the types task lists leave out:
+//       dock, desktop, toolbar, menu, splash) and those in it that no longer exist (a task
+//       list reads neither state nor type of such a one and shows it untitled). Prints
+//       "CHANGES SHOWN GONE", then a line "MS shown|gone 0xID TYPE" for each of the first
+//       few.
+//       Writes "watching" to stderr once it listens.
 //   window_probe cm              the compositing manager's window (_NET_WM_CM_S0), if any
 //   window_probe frame WINDOW
 //       What the window asks of its frame and what the window manager allows:
@@ -954,6 +963,108 @@ int Watch(uint32_t pid, xcb_window_t panel, int x, int y, int w, int h, int time
   return 0;
 }
 
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t paren = line.rfind(')');
+  return paren == std::string::npos || line.compare(paren, 3, ") Z") == 0;
+}
+
+int Listing(pid_t pid, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(g_c, g_root, XCB_CW_EVENT_MASK, &events);
+  const xcb_atom_t dialog = Atom("_NET_WM_WINDOW_TYPE_DIALOG");
+  const xcb_atom_t hidden[] = {Atom("_NET_WM_WINDOW_TYPE_DOCK"), Atom("_NET_WM_WINDOW_TYPE_DESKTOP"),
+                               Atom("_NET_WM_WINDOW_TYPE_TOOLBAR"), Atom("_NET_WM_WINDOW_TYPE_MENU"),
+                               Atom("_NET_WM_WINDOW_TYPE_SPLASH")};
+  // The process's windows share the bits above the resource mask, also once destroyed.
+  const uint32_t mask = xcb_get_setup(g_c)->resource_id_mask;
+  std::optional<uint32_t> base;
+  long changes = 0, shown = 0, gone = 0;
+  std::vector<std::string> seen;
+  auto atoms = [](const Reply<xcb_get_property_reply_t>& r) {
+    std::vector<xcb_atom_t> v;
+    if (r && r->format == 32) {
+      const auto* a = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+      v.assign(a, a + xcb_get_property_value_length(r.get()) / 4);
+    }
+    return v;
+  };
+  auto look = [&] {
+    auto list = Own(xcb_get_property_reply(
+        g_c, xcb_get_property(g_c, 0, g_root, g_atoms.clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr));
+    if (!list || list->format != 32) return;
+    const auto* ws = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int n = xcb_get_property_value_length(list.get()) / 4;
+    std::vector<xcb_get_property_cookie_t> pids, states, types;
+    for (int i = 0; i < n; ++i) {
+      pids.push_back(xcb_get_property(g_c, 0, ws[i], g_atoms.pid, XCB_ATOM_CARDINAL, 0, 1));
+      states.push_back(xcb_get_property(g_c, 0, ws[i], g_atoms.netState, XCB_ATOM_ATOM, 0, 64));
+      types.push_back(xcb_get_property(g_c, 0, ws[i], g_atoms.type, XCB_ATOM_ATOM, 0, 64));
+    }
+    const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    for (int i = 0; i < n; ++i) {
+      auto p = Own(xcb_get_property_reply(g_c, pids[i], nullptr));
+      auto st = Own(xcb_get_property_reply(g_c, states[i], nullptr));
+      auto ty = Own(xcb_get_property_reply(g_c, types[i], nullptr));
+      const char* what = nullptr;
+      if (!p || p->type == XCB_ATOM_NONE) {
+        // Gone: a window of the process's if it has the process's id bits.
+        if (base && (ws[i] & ~mask) == *base) what = "gone", ++gone;
+      } else if (p->format == 32 && *static_cast<const uint32_t*>(xcb_get_property_value(p.get())) == uint32_t(pid)) {
+        base = ws[i] & ~mask;
+        const std::vector<xcb_atom_t> state = atoms(st), type = atoms(ty);
+        const bool skip = std::find(state.begin(), state.end(), g_atoms.skipTaskbar) != state.end();
+        const bool leftOut = std::find_first_of(type.begin(), type.end(), std::begin(hidden),
+                                                std::end(hidden)) != type.end();
+        const bool isDialog = !type.empty() && type[0] == dialog;
+        if (!skip && !leftOut && !isDialog) what = "shown", ++shown;
+      }
+      if (what && seen.size() < 8) {
+        Info info;
+        info.id = ws[i];
+        ReadNames(info);
+        char line[160];
+        std::snprintf(line, sizeof line, "%ld %s 0x%x %s", ms, what, ws[i], info.type.c_str());
+        seen.emplace_back(line);
+      }
+    }
+  };
+  // The process's windows are known by their id bits from its first listed one on.
+  for (const xcb_window_t w : WindowsOf(uint32_t(pid))) base = w & ~mask;
+  look();
+  std::fprintf(stderr, "watching\n");
+  pollfd fd{xcb_get_file_descriptor(g_c), POLLIN, 0};
+  for (;;) {
+    xcb_flush(g_c);
+    bool changed = false;
+    while (auto* e = xcb_poll_for_event(g_c)) {
+      if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+          reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == g_atoms.clientList)
+        changed = true;
+      std::free(e);
+    }
+    if (xcb_connection_has_error(g_c)) break;
+    // At its end the server destroys the process's windows before the window manager
+    // lets them go: nothing of that counts.
+    if (Ended(pid)) break;
+    if (changed) {
+      ++changes;
+      look();
+    }
+    const long left = timeoutMs - long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           Clock::now() - start).count());
+    if (left <= 0) break;
+    poll(&fd, 1, int(std::min(left, 100L)));
+  }
+  std::printf("%ld %ld %ld\n", changes, shown, gone);
+  for (const std::string& l : seen) std::printf("%s\n", l.c_str());
+  return 0;
+}
+
 // The compositing manager's window, from the owner of _NET_WM_CM_S0; nothing if none.
 int Cm() {
   auto r = Own(xcb_get_selection_owner_reply(
@@ -1133,7 +1244,8 @@ int Usage() {
                "       log PID TIMEOUT_MS |\n"
                "       tree | top WINDOW |\n"
                "       stacking PID XTERM | hit X Y | raise PID XTERM TIMEOUT_MS |\n"
-               "       clients PID | cm | frame WINDOW | shot FILE | ring PID REF MARGIN [OUT] |\n"
+               "       clients PID | listing PID TIMEOUT_MS | cm | frame WINDOW | shot FILE |\n"
+               "       ring PID REF MARGIN [OUT] |\n"
                "       watch PID PANEL X Y W H TIMEOUT_MS OUT | above WINDOW SIBLING\n");
   return 2;
 }
@@ -1187,6 +1299,8 @@ int main(int argc, char** argv) {
     status = Track(pid_t(std::atoi(argv[2])), w, h, std::atoi(argv[4]));
   else if (cmd == "log" && argc == 4)
     status = Log(uint32_t(std::atoi(argv[2])), std::atoi(argv[3]));
+  else if (cmd == "listing" && argc == 4)
+    status = Listing(pid_t(std::atoi(argv[2])), std::atoi(argv[3]));
   else if (cmd == "cm" && argc == 2)
     status = Cm();
   else if (cmd == "tree" && argc == 2)
