@@ -3,16 +3,12 @@
 # configuration goes to $work) and returns once they are up: the window manager announced
 # itself and, where a panel reserves space, the work area excludes it. False if not.
 
-desktops_all=(icewm openbox-bottom openbox-top openbox-left xfwm4 picom xcompmgr gnome-shell
-              kwin kwin-nocomp gnome-wayland gnome-headless)
+desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
+              xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless)
 # Run by name only, for faults still open, so that the test command stays a verdict:
 # - weston 10 draws the game's start panel in only about half of the starts (the X server
-#   has it mapped, shaped and on top; a plain override-redirect window shows);
-# - metacity + tint2: in about one run of three a closing sprite shows for a moment as an
-#   "Untitled" button in tint2's task list (the strip check sees it);
-# - mutter --x11 + tint2: now and then two or three sprites are found under the xterm in
-#   play (stack-play), on the build before the task-list mend as well.
-desktops_more=(weston metacity mutter)
+#   has it mapped, shaped and on top; a plain override-redirect window shows).
+desktops_more=(weston)
 
 started=()  # the pids this file started, ended by session.sh
 bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
