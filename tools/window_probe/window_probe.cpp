@@ -1096,7 +1096,7 @@ int Frame(xcb_window_t w) {
     for (char& ch : word) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     type += (type.empty() ? "" : ",") + word;
   }
-  if (type.rfind("dialog", 0) != 0) fixed = false;
+  if (("," + type + ",").find(",dialog,") == std::string::npos) fixed = false;
   const std::vector<uint32_t> owner = Cardinals(w, XCB_ATOM_WM_TRANSIENT_FOR);
   std::printf("actions=%s motif=0x%x/0x%x size=%dx%d min=%dx%d max=%dx%d type=%s owner=0x%x\n",
               allowed.empty() ? "-" : actions.c_str(), functions, decorations, g->width,
