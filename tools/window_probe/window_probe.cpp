@@ -60,9 +60,10 @@
 //       What the window asks of its frame and what the window manager allows:
 //       "actions=A,B.. motif=FUNCTIONS/DECORATIONS size=WxH min=WxH max=WxH type=T owner=0xID"
 //       (actions the last words of _NET_WM_ALLOWED_ACTIONS, "-" if the window manager sets
-//       none). Exit 0 for a fixed dialog frame: a dialog of one size whose Motif hints
-//       offer neither a resize, a minimise nor a maximise, and that the window manager
-//       lets neither be resized, maximised nor minimised; exit 3 when all holds but that
+//       none). Exit 0 for a fixed dialog frame: a window of one size, a dialog among its
+//       types, whose Motif hints offer neither a resize, a minimise nor a maximise, and
+//       that the window manager lets neither be resized, maximised nor minimised; exit 3
+//       when all holds but that
 //       the window manager offers a minimise of its own; else exit 1. (Full screen, which
 //       some window managers offer every window, is no part of the frame.)
 //   window_probe shot FILE       the root's picture as a binary PPM
