@@ -63,9 +63,9 @@
 //       none). Exit 0 for a fixed dialog frame: a window of one size, a dialog among its
 //       types, whose Motif hints offer neither a resize, a minimise nor a maximise, and
 //       that the window manager lets neither be resized, maximised nor minimised; exit 3
-//       when all holds but that
-//       the window manager offers a minimise of its own; else exit 1. (Full screen, which
-//       some window managers offer every window, is no part of the frame.)
+//       when all holds but that the window manager offers a minimise of its own; else
+//       exit 1. (Full screen, which some window managers offer every window, is no part
+//       of the frame.)
 //   window_probe shot FILE       the root's picture as a binary PPM
 //   window_probe ring PID REF MARGIN [OUT]
 //       Compares the root now with REF (a shot without the game) in a ring MARGIN pixels
