@@ -718,8 +718,11 @@ bool SleepWatching(uint32_t ms) {
   // this wait, which keeps it where it was shown, as the event loop would.
   pollfd fds[2] = {{xcb_get_file_descriptor(g_connection), POLLRDHUP, 0},
                    {g_watch ? xcb_get_file_descriptor(g_watch) : -1, POLLIN, 0}};
+  // Only where the window manager places the sprites; elsewhere they stay where they are put.
+  const bool look = g_watch && !g_stateHeard.empty();
+  if (!look) fds[1].fd = -1;
   for (;;) {
-    if (g_watch) Look();
+    if (look) Look();
     nanoseconds left = end - steady_clock::now();
     if (left <= nanoseconds::zero()) return true;
     if (!g_raisePending.empty()) left = std::min<nanoseconds>(left, kLookAgain);
