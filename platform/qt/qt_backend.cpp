@@ -110,6 +110,15 @@ void QtBackend::MessageBox(std::string_view text, std::string_view caption) {
 }
 
 void QtBackend::EndProcess(int code) {
+  // Sprites still waiting for the window manager's withdraw are waited for, a short while
+  // at most: destroyed with the connection while it still lists them, they would show in
+  // task lists as untitled windows until it has let them all go.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    std::erase_if(leaving_, [](WindowWidget* w) { return x11::MayDestroy(*w); });
+    if (leaving_.empty() || std::chrono::steady_clock::now() >= limit) break;
+    x11::SleepWatching(10);
+  }
   x11::Flush();
   std::fflush(nullptr);
   std::_Exit(code);  // the server closes every window with the connection

@@ -68,13 +68,15 @@ std::unordered_map<xcb_window_t, xcb_window_t> g_frames;
 // another program's window while the window manager may still be placing it, a few times.
 struct PendingRaise {
   int raises = 0;
-  std::chrono::steady_clock::time_point shown;
+  std::chrono::steady_clock::time_point shown, sent;
+  std::optional<std::chrono::steady_clock::time_point> mapped;  // first seen mapped
   bool mapSeen = false;
 };
 std::unordered_map<xcb_window_t, PendingRaise> g_raisePending;
-constexpr int kMaxRaises = 8;
-// How long after a show the window manager may still put the window under another.
-constexpr std::chrono::milliseconds kPlacing{600};
+constexpr int kMaxRaises = 12;
+// How long after it has mapped the window the window manager may still put it under
+// another; and how long a window shown may take to be mapped at all.
+constexpr std::chrono::milliseconds kPlacing{600}, kMapping{2000};
 // How soon a raise that changed nothing is looked at again.
 constexpr std::chrono::milliseconds kLookAgain{50};
 
@@ -130,6 +132,7 @@ void Mapped(xcb_window_t w) {
     it->second.mapSeen = true;
     SendRestack(w);
     ++it->second.raises;
+    it->second.sent = std::chrono::steady_clock::now();
   }
 }
 
@@ -520,20 +523,26 @@ void Look();
 
 // The managed sprites just shown that the window manager left under another window.
 void RaisePending() {
+  const auto now = std::chrono::steady_clock::now();
   for (auto it = g_raisePending.begin(); it != g_raisePending.end();) {
+    PendingRaise& p = it->second;
     const size_t at = PlaceOf(it->first);
     if (at >= g_children.size() || !g_children[at].viewable) {  // not mapped yet
-      ++it;
+      if (now - p.shown > kMapping) it = g_raisePending.erase(it);
+      else ++it;
       continue;
     }
-    if (it->second.raises >= kMaxRaises ||
-        std::chrono::steady_clock::now() - it->second.shown > kPlacing) {
+    if (!p.mapped) p.mapped = now;
+    if (p.raises >= kMaxRaises || now - *p.mapped > kPlacing) {
       it = g_raisePending.erase(it);
       continue;
     }
-    if (CoveredId(it->first)) {
+    // One raise at a time: a busy window manager that has not yet done the last one is
+    // not asked again at every event it sends meanwhile.
+    if (CoveredId(it->first) && now - p.sent >= kLookAgain) {
       SendRestack(it->first);
-      ++it->second.raises;
+      ++p.raises;
+      p.sent = now;
     }
     ++it;
   }
@@ -963,7 +972,8 @@ void RaiseManaged(QWidget& window, bool justShown) {
   if (!g_connection) return;
   const auto w = xcb_window_t(window.winId());
   SendRestack(w);
-  if (justShown) g_raisePending[w] = {1, std::chrono::steady_clock::now()};
+  const auto now = std::chrono::steady_clock::now();
+  if (justShown) g_raisePending[w] = {.raises = 1, .shown = now, .sent = now, .mapped = {}, .mapSeen = false};
 }
 
 bool CanSetBackground() { return g_connection && g_red.bits && g_green.bits && g_blue.bits; }

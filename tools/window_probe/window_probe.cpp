@@ -1054,7 +1054,18 @@ int Listing(pid_t pid, int timeoutMs) {
     if (Ended(pid)) break;
     if (changed) {
       ++changes;
+      const long before = gone, shownBefore = shown;
+      const size_t kept = seen.size();
       look();
+      // The process may be ending just now, its windows destroyed before it is a zombie.
+      if (gone > before) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (Ended(pid)) {
+          gone = before, shown = shownBefore;
+          seen.resize(std::min(seen.size(), kept));
+          break;
+        }
+      }
     }
     const long left = timeoutMs - long(std::chrono::duration_cast<std::chrono::milliseconds>(
                                            Clock::now() - start).count());
