@@ -986,6 +986,7 @@ int Listing(pid_t pid, int timeoutMs) {
   std::optional<uint32_t> base;
   long changes = 0, shown = 0, gone = 0;
   std::vector<std::string> seen;
+  std::unordered_map<xcb_window_t, bool> dialogs;  // by what the window was when last read
   auto atoms = [](const Reply<xcb_get_property_reply_t>& r) {
     std::vector<xcb_atom_t> v;
     if (r && r->format == 32) {
@@ -1014,7 +1015,7 @@ int Listing(pid_t pid, int timeoutMs) {
       const char* what = nullptr;
       if (!p || p->type == XCB_ATOM_NONE) {
         // Gone: a window of the process's if it has the process's id bits.
-        if (base && (ws[i] & ~mask) == *base) what = "gone", ++gone;
+        if (base && (ws[i] & ~mask) == *base && !dialogs[ws[i]]) what = "gone", ++gone;
       } else if (p->format == 32 && *static_cast<const uint32_t*>(xcb_get_property_value(p.get())) == uint32_t(pid)) {
         base = ws[i] & ~mask;
         const std::vector<xcb_atom_t> state = atoms(st), type = atoms(ty);
@@ -1022,6 +1023,7 @@ int Listing(pid_t pid, int timeoutMs) {
         const bool leftOut = std::find_first_of(type.begin(), type.end(), std::begin(hidden),
                                                 std::end(hidden)) != type.end();
         const bool isDialog = !type.empty() && type[0] == dialog;
+        dialogs[ws[i]] = isDialog;
         if (!skip && !leftOut && !isDialog) what = "shown", ++shown;
       }
       if (what && seen.size() < 8) {
