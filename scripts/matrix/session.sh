@@ -96,7 +96,15 @@ tree title
 
 stack_check() {  # stack_check WHEN
   local v; v=$("$probe" stacking "$pid" "$xt"); local s=$?
-  [ $s -eq 0 ] || tree "stack-$1"
+  # A window manager maps a window that does not take the focus under the focused one,
+  # and the game raises it once it is mapped: a sprite shown at this very moment gets the
+  # 100 ms that a window raised over the panel gets.
+  if [ $s -ne 0 ]; then
+    sleep 0.1
+    local first=$v
+    v=$("$probe" stacking "$pid" "$xt"); s=$?
+    if [ $s -eq 0 ]; then v="$v (100 ms before: $first)"; else tree "stack-$1"; fi
+  fi
   check "stack-$1" "$v" [ $s -eq 0 ]
 }
 hit_ok() {  # a press on the start panel's left zone goes to the game
