@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The real game end to end under the Linux desktops people use, each on its own Xvfb and
-# buses, a few side by side (TARO_MATRIX_JOBS at a time, 4 unless set): a bare window
-# manager with a taskbar at the bottom, at the top and on the left, the window managers of the big desktops with their panels, and compositors. For
-# each it checks from the X server's side the floor line, the stacking against docks and an
-# ordinary window, a window raised over the start panel, the task list, the focus, shadows,
-# the rise and sink behind the panel in screenshots, the menu's dialog five times, a game
-# and the exit tile. One line per desktop and check; exits non-zero if any check fails.
+# buses, a few side by side (TARO_MATRIX_JOBS at a time; unless set one for every three
+# cores, four at most): a bare window manager with a taskbar at the bottom, at the top and
+# on the left, the window managers of the big desktops with their panels, and compositors.
+# For each it checks from the X server's side the floor line, the stacking against docks
+# and an ordinary window, a window raised over the start panel, the task list, the focus,
+# shadows, the rise and sink behind the panel in screenshots, the menu's dialog five times,
+# a game and the exit tile. One line per desktop and check; exits non-zero if any check
+# fails.
 #
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
 # BUILD_DIR holds yokeyoke and tools/window_probe (a Debug build of build/test will do).
 # Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
-# lists them and says why). Screenshots,
-# stacking dumps and logs go to BUILD_DIR/desktop-matrix/DESKTOP.
+# lists them and says why). Screenshots, stacking dumps and logs go to
+# BUILD_DIR/desktop-matrix/DESKTOP.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: desktop-matrix.sh BUILD_DIR [DESKTOP...]}
@@ -31,9 +33,11 @@ done
 results=$build/desktop-matrix
 rm -rf "$results"
 mkdir -p "$results"
-# Desktops run side by side, each on its own X server and buses; a few at a time, so that
-# the screenshots' timing holds on a loaded machine.
-jobs=${TARO_MATRIX_JOBS:-4}
+# Desktops run side by side, each on its own X server and buses; a few at a time, one for
+# every three cores and four at most, so that the screenshots' timing and the compositors'
+# order of events hold (xcompmgr draws shadows on a loaded machine).
+cores=$(nproc 2>/dev/null || echo 1)
+jobs=${TARO_MATRIX_JOBS:-$(( cores / 3 < 1 ? 1 : cores / 3 > 4 ? 4 : cores / 3 ))}
 t_all=$(date +%s)
 
 # run_one NAME: one desktop on a fresh Xvfb; its lines go to $results/NAME/lines.txt.

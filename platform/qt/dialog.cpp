@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/qt/handler_scope.h"
 #include "platform/qt/qt_backend.h"
@@ -30,24 +31,37 @@ constexpr uint32_t kMotifFunctions = 1, kMotifDecorations = 2;
 constexpr uint32_t kMotifMove = 4, kMotifClose = 32;
 constexpr uint32_t kMotifBorder = 2, kMotifTitle = 8, kMotifMenu = 16;
 
+xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()), nullptr);
+  const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(r);
+  return atom;
+}
+
 // A fixed dialog frame: a title with the close box, moved but never resized, minimised or
 // maximised. The toolkit's own hints always offer a resize (and a resize handle), so ours
 // replace them once it has created the window; it writes them only then and when the
-// flags change. Its fixed size gives the equal smallest and largest size, and its dialog
-// type the window type and the owner (its client leader, for a dialog without a parent).
+// flags change. Its fixed size gives the equal smallest and largest size.
+// Its type: a utility window, then a dialog for a window manager that knows no utility.
+// KWin ignores the Motif minimise: it offers one on every window it focuses when mapped
+// (normal windows and dialogs) and on every window transient for one that is not shown,
+// never on a utility window transient for nothing. So the toolkit sees a plain window (it
+// makes a dialog without a parent transient for its client leader), and RunModal asks for
+// the focus itself. openbox offers a minimise on all but menus and toolbars, whatever asked.
 void FixDialogFrame(QWidget& window) {
   auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x || !x->connection()) return;
   xcb_connection_t* c = x->connection();
-  static constexpr char kName[] = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
-  if (!atom) return;
+  const auto id = xcb_window_t(window.winId());
+  const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS"), type = Atom(c, "_NET_WM_WINDOW_TYPE");
+  if (!motif || !type) return;
   const MotifHints hints{kMotifFunctions | kMotifDecorations, kMotifMove | kMotifClose,
                          kMotifBorder | kMotifTitle | kMotifMenu, 0, 0};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom,
-                      atom->atom, 32, sizeof hints / 4, &hints);
-  std::free(atom);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, sizeof hints / 4, &hints);
+  const xcb_atom_t types[] = {Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY"),
+                              Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 2, types);
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ namespace plat::qt {
 namespace {
 
 Qt::WindowFlags FlagsFor(WindowKind kind) {
+  // A window of its own, transient for nothing; FixDialogFrame gives it its frame and type.
   if (kind == WindowKind::kDialog)
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    return Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   // Past the window manager, which keeps the windows it manages inside the work area, a
   // sprite stands exactly where it is put, also below the floor line and off the screen,

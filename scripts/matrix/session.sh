@@ -204,11 +204,11 @@ for round in 1 2 3 4 5; do
     sleep 0.3; shot dialog
     # The fixed dialog frame: what the window asks and what the window manager allows.
     v=$("$probe" frame "$d"); s=$?
-    # openbox and KWin offer a minimise for every dialog whatever it asks: there only
-    # what the dialog asks and the rest must hold.
+    # openbox offers a minimise on every window but a menu or a toolbar whatever it asks:
+    # there only what the dialog asks and the rest must hold.
     case $s:$name in
       0:*) report dialog-frame PASS "$v" ;;
-      3:openbox-*|3:picom|3:xcompmgr|3:kwin*)
+      3:openbox-*|3:picom|3:xcompmgr)
         report dialog-frame PASS "$v (the minimise the window manager's own)" ;;
       *) report dialog-frame FAIL "$v" ;;
     esac

@@ -158,8 +158,12 @@ TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
   // A fixed dialog frame: moved and closed, never resized, minimised or maximised; a title
   // and a border but no resize handle or buttons but the close box.
   EXPECT_NE(motif.find("= 0x3, 0x24, 0x1a"), std::string::npos) << motif;
-  EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << type;
-  EXPECT_NE(owner.find("window id #"), std::string::npos) << owner;
+  // A utility window first, which KWin does not offer to minimise, a dialog after it
+  // for one that does not know that type; transient for nothing, as a window transient for
+  // one that is not shown may be minimised.
+  EXPECT_NE(type.find("= _NET_WM_WINDOW_TYPE_UTILITY, _NET_WM_WINDOW_TYPE_DIALOG"),
+            std::string::npos) << type;
+  EXPECT_NE(owner.find("not found"), std::string::npos) << owner;
   for (const char* action : {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
     EXPECT_EQ(actions.find(std::string("_NET_WM_ACTION_") + action), std::string::npos)
         << actions;

@@ -54,6 +54,12 @@ inline void MouseTo(int32_t x, int32_t y) {
       LONG((y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof(in));
+  // Under wine input goes round through its server and the X server; on a loaded machine
+  // that may take longer than one Settle.
+  PumpUntil([&] {
+    POINT at{};
+    return GetCursorPos(&at) && at.x == x && at.y == y;
+  });
   Settle();
 }
 
@@ -63,6 +69,11 @@ inline void MouseButton(DWORD flags) {
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = flags;
   SendInput(1, &in, sizeof(in));
+  const int vk = flags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP)     ? VK_LBUTTON
+                 : flags & (MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP) ? VK_RBUTTON
+                                                                         : VK_MBUTTON;
+  const bool down = flags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MIDDLEDOWN);
+  PumpUntil([&] { return ((GetAsyncKeyState(vk) & 0x8000) != 0) == down; });
   Settle();
 }
 

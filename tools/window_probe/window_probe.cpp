@@ -60,11 +60,12 @@
 //       What the window asks of its frame and what the window manager allows:
 //       "actions=A,B.. motif=FUNCTIONS/DECORATIONS size=WxH min=WxH max=WxH type=T owner=0xID"
 //       (actions the last words of _NET_WM_ALLOWED_ACTIONS, "-" if the window manager sets
-//       none). Exit 0 for a fixed dialog frame: a dialog of one size whose Motif hints
-//       offer neither a resize, a minimise nor a maximise, and that the window manager
-//       lets neither be resized, maximised nor minimised; exit 3 when all holds but that
-//       the window manager offers a minimise of its own; else exit 1. (Full screen, which
-//       some window managers offer every window, is no part of the frame.)
+//       none). Exit 0 for a fixed dialog frame: a window of one size, a dialog among its
+//       types, whose Motif hints offer neither a resize, a minimise nor a maximise, and
+//       that the window manager lets neither be resized, maximised nor minimised; exit 3
+//       when all holds but that the window manager offers a minimise of its own; else
+//       exit 1. (Full screen, which some window managers offer every window, is no part
+//       of the frame.)
 //   window_probe shot FILE       the root's picture as a binary PPM
 //   window_probe ring PID REF MARGIN [OUT]
 //       Compares the root now with REF (a shot without the game) in a ring MARGIN pixels
@@ -1109,7 +1110,7 @@ int Frame(xcb_window_t w) {
     for (char& ch : word) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     type += (type.empty() ? "" : ",") + word;
   }
-  if (type.rfind("dialog", 0) != 0) fixed = false;
+  if (("," + type + ",").find(",dialog,") == std::string::npos) fixed = false;
   const std::vector<uint32_t> owner = Cardinals(w, XCB_ATOM_WM_TRANSIENT_FOR);
   std::printf("actions=%s motif=0x%x/0x%x size=%dx%d min=%dx%d max=%dx%d type=%s owner=0x%x\n",
               allowed.empty() ? "-" : actions.c_str(), functions, decorations, g->width,
