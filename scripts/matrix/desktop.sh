@@ -6,8 +6,18 @@
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
               xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless)
 # Run by name only, for faults still open, so that the test command stays a verdict:
-# - weston 10 draws the game's start panel in only about half of the starts (the X server
-#   has it mapped, shaped and on top; a plain override-redirect window shows).
+# - weston 10 with Debian's Xwayland 22, for faults of weston's that no client avoids. A
+#   newly mapped override-redirect window is neither drawn nor found under the pointer
+#   until the compositor repaints for another reason (the pointer's motion, a commit of a
+#   window already shown): its first commit schedules no repaint, and Xwayland holds every
+#   later one until the frame callback that only such a repaint sends. A bare test window,
+#   plain or ARGB and shaped, stays unseen alike (0 of 6), and its own moves, restacks,
+#   reshapes and remaps do not bring it up (0 of 6 each). A withdrawn window stays drawn
+#   until Xwayland destroys its surface a second after the unmap: weston 10's window
+#   manager leaves it up. So the start panel shows only once the pointer moves; after a
+#   press the panel stays for most of a second while the rise goes unseen (play.png); and
+#   the exit tile, clicked the moment the panel is back, is missed in about 4 runs of 10
+#   (quit). The nested pointer itself is put right by window_probe.
 desktops_more=(weston)
 
 started=()  # the pids this file started, ended by session.sh

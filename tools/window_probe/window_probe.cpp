@@ -648,6 +648,19 @@ void PointerTo(int x, int y) {
   xcb_warp_pointer(g_out, XCB_WINDOW_NONE, g_outRoot, 0, 0, 0, 0, int16_t(x), int16_t(y));
   xcb_flush(g_out);
   if (g_out == g_c) return;
+  // A nested compositor may move its own pointer by the output pointer's motions only, from
+  // wherever it started, and so point elsewhere; it takes the output pointer's place when
+  // the pointer enters its window. A window shown and taken away under the pointer makes
+  // it leave and enter again, there.
+  const xcb_window_t cover = xcb_generate_id(g_out);
+  const uint32_t overrideRedirect = 1;
+  xcb_create_window(g_out, 0, cover, g_outRoot, int16_t(x - 1), int16_t(y - 1), 3, 3, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                    &overrideRedirect);
+  xcb_map_window(g_out, cover);
+  std::free(xcb_get_input_focus_reply(g_out, xcb_get_input_focus(g_out), nullptr));  // mapped
+  xcb_destroy_window(g_out, cover);
+  xcb_flush(g_out);
   for (int i = 0; i < 100; ++i) {
     auto r = Own(xcb_query_pointer_reply(g_c, xcb_query_pointer(g_c, g_root), nullptr));
     if (r && r->root_x == x && r->root_y == y) return;
