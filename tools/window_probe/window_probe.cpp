@@ -1035,7 +1035,7 @@ int Listing(pid_t pid, int timeoutMs) {
         const bool skip = std::find(state.begin(), state.end(), g_atoms.skipTaskbar) != state.end();
         const bool leftOut = std::find_first_of(type.begin(), type.end(), std::begin(hidden),
                                                 std::end(hidden)) != type.end();
-        const bool isDialog = !type.empty() && type[0] == dialog;
+        const bool isDialog = std::find(type.begin(), type.end(), dialog) != type.end();
         dialogs[ws[i]] = isDialog;
         if (!skip && !leftOut && !isDialog) what = "shown", ++shown;
       }
