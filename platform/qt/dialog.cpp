@@ -7,64 +7,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <string_view>
 
 #include "platform/qt/handler_scope.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/window_widget.h"
+#include "platform/qt/x11.h"
 
 namespace plat::qt {
-namespace {
-
-// The Motif hints, which every window manager reads for what it offers on a frame.
-struct MotifHints {
-  uint32_t flags, functions, decorations;
-  int32_t inputMode;
-  uint32_t status;
-};
-constexpr uint32_t kMotifFunctions = 1, kMotifDecorations = 2;
-constexpr uint32_t kMotifMove = 4, kMotifClose = 32;
-constexpr uint32_t kMotifBorder = 2, kMotifTitle = 8, kMotifMenu = 16;
-
-xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()), nullptr);
-  const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(r);
-  return atom;
-}
-
-// A fixed dialog frame: a title with the close box, moved but never resized, minimised or
-// maximised. The toolkit's own hints always offer a resize (and a resize handle), so ours
-// replace them once it has created the window; it writes them only then and when the
-// flags change. Its fixed size gives the equal smallest and largest size.
-// Its type: a utility window, then a dialog for a window manager that knows no utility.
-// KWin ignores the Motif minimise: it offers one on every window it focuses when mapped
-// (normal windows and dialogs) and on every window transient for one that is not shown,
-// never on a utility window transient for nothing. So the toolkit sees a plain window (it
-// makes a dialog without a parent transient for its client leader), and RunModal asks for
-// the focus itself. openbox offers a minimise on all but menus and toolbars, whatever asked.
-void FixDialogFrame(QWidget& window) {
-  auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x || !x->connection()) return;
-  xcb_connection_t* c = x->connection();
-  const auto id = xcb_window_t(window.winId());
-  const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS"), type = Atom(c, "_NET_WM_WINDOW_TYPE");
-  if (!motif || !type) return;
-  const MotifHints hints{kMotifFunctions | kMotifDecorations, kMotifMove | kMotifClose,
-                         kMotifBorder | kMotifTitle | kMotifMenu, 0, 0};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, sizeof hints / 4, &hints);
-  const xcb_atom_t types[] = {Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY"),
-                              Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 2, types);
-}
-
-}  // namespace
 
 void WindowWidget::SetUpDialog() {
   if (design_.caption) setWindowTitle(QString::fromUtf8(design_.caption));
@@ -72,7 +22,7 @@ void WindowWidget::SetUpDialog() {
   // While a dialog is up the program's other windows take no input.
   setWindowModality(Qt::ApplicationModal);
   setFocusPolicy(Qt::StrongFocus);
-  FixDialogFrame(*this);
+  x11::FixedDialogFrame(*this);
 }
 
 // Only the front end closes a window: the close box is an event like any other.

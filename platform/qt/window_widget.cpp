@@ -19,7 +19,8 @@ namespace plat::qt {
 namespace {
 
 Qt::WindowFlags FlagsFor(WindowKind kind) {
-  // A window of its own, transient for nothing; FixDialogFrame gives it its frame and type.
+  // A window of its own, transient for nothing; x11::FixedDialogFrame gives it its frame
+  // and type.
   if (kind == WindowKind::kDialog)
     return Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

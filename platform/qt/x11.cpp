@@ -874,6 +874,23 @@ void SkipTaskbarAndPager(QWidget& window) {
                       g_atoms.wmState, XCB_ATOM_ATOM, 32, 2, states);
 }
 
+void FixedDialogFrame(QWidget& window) {
+  if (!g_connection) return;
+  // The Motif hints: flags, functions, decorations, input mode, status.
+  constexpr uint32_t kFunctions = 1, kDecorations = 2;
+  constexpr uint32_t kMove = 4, kClose = 32;
+  constexpr uint32_t kBorder = 2, kTitle = 8, kMenu = 16;
+  const uint32_t hints[] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+  const auto id = xcb_window_t(window.winId());
+  const xcb_atom_t motif = Intern("_MOTIF_WM_HINTS");
+  const xcb_atom_t types[] = {Intern("_NET_WM_WINDOW_TYPE_UTILITY"),
+                              Intern("_NET_WM_WINDOW_TYPE_DIALOG")};
+  if (!motif || !types[0] || !types[1]) return;
+  xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+  xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, id, g_atoms.windowType,
+                      XCB_ATOM_ATOM, 32, 2, types);
+}
+
 bool CompositorRunning() {
   if (!g_connection || !g_atoms.cmOwner) return false;
   Reply<xcb_get_selection_owner_reply_t> owner(
@@ -923,14 +940,13 @@ bool Move(QWidget& window, int x, int y, bool serverPainted) {
 }
 
 void Forget(QWidget& window) {
-  g_selfMoved.erase(xcb_window_t(window.internalWinId()));
-  g_frames.erase(xcb_window_t(window.internalWinId()));
-  g_raisePending.erase(xcb_window_t(window.internalWinId()));
-  g_skipWhenMapped.erase(xcb_window_t(window.internalWinId()));
-  g_typeBefore.erase(xcb_window_t(window.internalWinId()));
-  // A going one is still heard of until it is destroyed.
-  if (!g_going.contains(xcb_window_t(window.internalWinId())))
-    ForgetWithdrawals(xcb_window_t(window.internalWinId()));
+  const auto w = xcb_window_t(window.internalWinId());
+  g_selfMoved.erase(w);
+  g_frames.erase(w);
+  g_raisePending.erase(w);
+  g_skipWhenMapped.erase(w);
+  g_typeBefore.erase(w);
+  if (!g_going.contains(w)) ForgetWithdrawals(w);  // a going one is heard of until destroyed
 }
 
 bool StackBelow(QWidget& window, unsigned long sibling) {

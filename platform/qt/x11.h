@@ -1,6 +1,7 @@
 // What the backend needs of the X connection itself: a display check before Qt starts,
 // the sprites' own requests (map, move, stack, background), the taskbar and pager
-// exclusions, flushing, and a prompt end when the connection to the X server is lost.
+// exclusions, the dialog's frame, flushing, and a prompt end when the connection to the X
+// server is lost.
 // Everything is a no-op off X11.
 #pragma once
 
@@ -53,6 +54,18 @@ bool MayDestroy(QWidget& window);
 // and `map` runs then, from the toolkit's loop or a sleep; false when nothing holds it
 // back, and the caller maps at once.
 bool MapWhenWithdrawn(QWidget& window, std::function<void()> map);
+
+// A fixed dialog frame: a title with the close box, moved but never resized, minimised or
+// maximised. The toolkit's own hints always offer a resize (and a resize handle), so ours
+// replace them once it has created the window; it writes them only then and when the
+// flags change. Its fixed size gives the equal smallest and largest size.
+// Its type: a utility window, then a dialog for a window manager that knows no utility.
+// KWin ignores the Motif minimise: it offers one on every window it focuses when mapped
+// (normal windows and dialogs) and on every window transient for one that is not shown,
+// never on a utility window transient for nothing. So the toolkit sees a plain window (it
+// makes a dialog without a parent transient for its client leader), and RunModal asks for
+// the focus itself. openbox offers a minimise on all but menus and toolbars, whatever asked.
+void FixedDialogFrame(QWidget& window);
 
 // Shadows. A compositing manager draws a shadow the size of the window's box behind every
 // window it does not know better of, and most of them leave the bounding shape out of it
