@@ -141,6 +141,12 @@ class Backend {
                                                      InputSink& sink) = 0;
 };
 
+// Hit tests the front end owns and a backend asks of while it reports: the label that
+// holds this device pixel of the window (the last-declared on top), or -1; and the cursor
+// shown there, the label's or else the window's (null: the system's arrow).
+int32_t LabelAt(const Surface& surface, int32_t x, int32_t y);
+const Cursor* CursorAt(const WindowDesign& design, const Surface& surface, int32_t x, int32_t y);
+
 // The backend in use; installed once by the entry point (or a test fixture).
 Backend& backend();
 void InstallBackend(Backend* backend);

@@ -222,14 +222,24 @@ void Window::PopupMenu(const Menu& menu) {
   if (ClickHandler click = menu.items[size_t(chosen)].click) click();
 }
 
-int32_t Window::LabelAt(int32_t x, int32_t y) const {
-  const auto& labels = surface_.labels;
+int32_t LabelAt(const Surface& surface, int32_t x, int32_t y) {
+  const auto& labels = surface.labels;
   for (size_t i = labels.size(); i-- > 0;) {
     const Rect& r = labels[i];
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return int32_t(i);
   }
   return -1;
 }
+
+const Cursor* CursorAt(const WindowDesign& design, const Surface& surface, int32_t x, int32_t y) {
+  const int32_t label = LabelAt(surface, x, y);
+  const Cursor* cursor = label >= 0 && size_t(label) < design.labels.size()
+                             ? design.labels[size_t(label)].cursor
+                             : nullptr;
+  return cursor ? cursor : design.cursor;
+}
+
+int32_t Window::LabelAt(int32_t x, int32_t y) const { return plat::LabelAt(surface_, x, y); }
 
 // ---- Input.
 

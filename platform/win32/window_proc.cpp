@@ -58,15 +58,7 @@ LRESULT Win32Window::OnButtonUp(int16_t button, WPARAM wp, LPARAM lp) {
 
 // The cursor of the last-declared label that holds the point, else the window's own.
 HCURSOR Win32Window::CursorAt(POINT p) const {
-  const Cursor* cursor = nullptr;
-  for (size_t i = surface_.labels.size(); i-- > 0;) {
-    const Rect& r = surface_.labels[i];
-    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
-      if (i < design_.labels.size()) cursor = design_.labels[i].cursor;
-      break;
-    }
-  }
-  if (!cursor) cursor = design_.cursor;
+  const Cursor* cursor = plat::CursorAt(design_, surface_, p.x, p.y);
   return cursor ? backend_.gdi.CursorOf(*cursor) : nullptr;
 }
 
