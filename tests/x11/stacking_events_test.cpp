@@ -164,5 +164,18 @@ TEST_F(StackingFixture, KeptAboveFoundAgainOnlyWhenStale) {
   EXPECT_EQ(keptAboveAsked_, 3);
 }
 
+// The server reuses the ids of destroyed windows; a sprite of ours given a dock's old id,
+// mapped without making the kept-above set stale, is no dock.
+TEST_F(StackingFixture, ADestroyedDocksIdReusedIsNoDock) {
+  keptAbove_ = {5};
+  Start({2, 5});
+  EXPECT_EQ(order_.LowestKeptAbove(), 5u);
+  order_.Follow(Destroyed{5});
+  ours_ = {5};
+  order_.Follow(Created{.window = 5});
+  order_.Follow(Mapped{5});
+  EXPECT_EQ(order_.LowestKeptAbove(), 0u);
+}
+
 }  // namespace
 }  // namespace plat::qt::x11

@@ -115,6 +115,7 @@ TEST_F(Cover, UnknownWindowIsNotCovered) {
 TEST_F(Cover, AFramedSpriteByItsFrame) {
   frames_[kA] = 20;
   Start({kDesktop, 20, kWindow, kDock});
+  ASSERT_NE(order_.Holding(kA), nullptr);
   EXPECT_EQ(order_.Holding(kA)->id, 20u);
   EXPECT_TRUE(order_.Covered(kA));
   order_.Follow(Configured{.window = 20, .aboveSibling = kWindow});
