@@ -4,7 +4,7 @@
 
 #include "stacking_fixture.h"
 
-namespace plat::qt::x11 {
+namespace plat::qt::x11::stacking {
 namespace {
 
 struct OrderCase {
@@ -178,4 +178,4 @@ TEST_F(StackingFixture, ADestroyedDocksIdReusedIsNoDock) {
 }
 
 }  // namespace
-}  // namespace plat::qt::x11
+}  // namespace plat::qt::x11::stacking

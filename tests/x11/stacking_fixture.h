@@ -11,7 +11,7 @@
 
 #include "platform/qt/x11/stacking_order.h"
 
-namespace plat::qt::x11 {
+namespace plat::qt::x11::stacking {
 
 constexpr uint32_t kRoot = 1;
 constexpr int kScreenW = 800, kScreenH = 600;
@@ -53,7 +53,7 @@ class StackingFixture : public ::testing::Test {
   std::map<uint32_t, uint32_t> frames_;
   std::map<uint32_t, OuterSize> sizes_;
   int keptAboveAsked_ = 0;
-  StackingOrder order_;
+  Order order_;
 };
 
-}  // namespace plat::qt::x11
+}  // namespace plat::qt::x11::stacking

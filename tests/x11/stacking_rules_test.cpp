@@ -4,7 +4,7 @@
 
 #include "stacking_fixture.h"
 
-namespace plat::qt::x11 {
+namespace plat::qt::x11::stacking {
 namespace {
 
 // Ids: 2 the desktop, 3 and 6 other programs' windows, 5 a dock, 10.. our sprites.
@@ -168,4 +168,4 @@ TEST_F(StackingFixture, OwnRestacksKnownAtOnce) {
 }
 
 }  // namespace
-}  // namespace plat::qt::x11
+}  // namespace plat::qt::x11::stacking

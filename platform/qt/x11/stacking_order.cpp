@@ -5,52 +5,52 @@
 #include <algorithm>
 #include <utility>
 
-namespace plat::qt::x11 {
+namespace plat::qt::x11::stacking {
 
-StackingOrder::StackingOrder(uint32_t root, int screenWidth, int screenHeight,
-                             StackingInputs inputs)
+Order::Order(uint32_t root, int screenWidth, int screenHeight,
+                             Inputs inputs)
     : root_(root), screenWidth_(screenWidth), screenHeight_(screenHeight),
       inputs_(std::move(inputs)) {}
 
-void StackingOrder::Reset(std::vector<Child> children) { children_ = std::move(children); }
+void Order::Reset(std::vector<Child> children) { children_ = std::move(children); }
 
-void StackingOrder::Watch(std::function<bool(uint32_t)> ours,
+void Order::Watch(std::function<bool(uint32_t)> ours,
                           std::function<bool(uint32_t)> sprite) {
   inputs_.ours = std::move(ours);
   inputs_.sprite = std::move(sprite);
 }
 
-size_t StackingOrder::IndexOf(uint32_t window) const {
+size_t Order::IndexOf(uint32_t window) const {
   for (size_t i = 0; i < children_.size(); ++i)
     if (children_[i].id == window) return i;
   return children_.size();
 }
 
-void StackingOrder::Erase(uint32_t window) {
+void Order::Erase(uint32_t window) {
   if (const size_t at = IndexOf(window); at < children_.size())
     children_.erase(children_.begin() + long(at));
 }
 
 // Takes `c` out of the order and puts it back directly above `sibling` (0: at the bottom),
 // or at the top when `top`. A sibling the mirror does not know puts it on top.
-void StackingOrder::Place(Child c, uint32_t sibling, bool top) {
+void Order::Place(Child c, uint32_t sibling, bool top) {
   Erase(c.id);
   size_t to = top ? children_.size() : 0;
   if (!top && sibling) to = std::min(IndexOf(sibling) + 1, children_.size());
   children_.insert(children_.begin() + long(to), c);
 }
 
-void StackingOrder::BandCheckSoon() {
+void Order::BandCheckSoon() {
   ++epoch_;
   bandCheckDue_ = bool(inputs_.sprite);
 }
 
-void StackingOrder::KeptAboveChanged() {
+void Order::KeptAboveChanged() {
   keptAboveKnown_ = false;
   BandCheckSoon();
 }
 
-Heard StackingOrder::Follow(const StackEvent& e) {
+Heard Order::Follow(const StackEvent& e) {
   Heard heard;
   uint32_t window = 0;
   const bool counts = std::visit(
@@ -67,18 +67,18 @@ Heard StackingOrder::Follow(const StackEvent& e) {
   return heard;
 }
 
-bool StackingOrder::Apply(const Created& e, Heard&) {
+bool Order::Apply(const Created& e, Heard&) {
   Place({e.window, e.x, e.y, e.width + 2 * e.border, e.height + 2 * e.border, false}, 0, true);
   return true;
 }
 
-bool StackingOrder::Apply(const Destroyed& e, Heard&) {
+bool Order::Apply(const Destroyed& e, Heard&) {
   Erase(e.window);
   keptAbove_.erase(e.window);
   return false;
 }
 
-bool StackingOrder::Apply(const Mapped& e, Heard& heard) {
+bool Order::Apply(const Mapped& e, Heard& heard) {
   if (const size_t at = IndexOf(e.window); at < children_.size()) children_[at].viewable = true;
   if (Ours(e.window)) {
     heard.oursMapped = e.window;
@@ -89,12 +89,12 @@ bool StackingOrder::Apply(const Mapped& e, Heard& heard) {
   return true;
 }
 
-bool StackingOrder::Apply(const Unmapped& e, Heard&) {
+bool Order::Apply(const Unmapped& e, Heard&) {
   if (const size_t at = IndexOf(e.window); at < children_.size()) children_[at].viewable = false;
   return false;  // uncovers only
 }
 
-bool StackingOrder::Apply(const Reparented& e, Heard& heard) {
+bool Order::Apply(const Reparented& e, Heard& heard) {
   if (e.parent != root_) {  // into a frame: no longer a child of the root
     Erase(e.window);
     return false;
@@ -106,7 +106,7 @@ bool StackingOrder::Apply(const Reparented& e, Heard& heard) {
   return true;
 }
 
-bool StackingOrder::Apply(const Configured& e, Heard&) {
+bool Order::Apply(const Configured& e, Heard&) {
   const size_t at = IndexOf(e.window);
   const Child next{e.window, e.x, e.y, e.width + 2 * e.border, e.height + 2 * e.border,
                    at < children_.size() && children_[at].viewable};
@@ -119,7 +119,7 @@ bool StackingOrder::Apply(const Configured& e, Heard&) {
   return true;
 }
 
-bool StackingOrder::Apply(const Gravitated& e, Heard&) {
+bool Order::Apply(const Gravitated& e, Heard&) {
   if (const size_t at = IndexOf(e.window); at < children_.size()) {
     children_[at].x = e.x;
     children_[at].y = e.y;
@@ -127,7 +127,7 @@ bool StackingOrder::Apply(const Gravitated& e, Heard&) {
   return true;
 }
 
-bool StackingOrder::Apply(const Circulated& e, Heard&) {
+bool Order::Apply(const Circulated& e, Heard&) {
   if (const size_t at = IndexOf(e.window); at < children_.size()) {
     const Child moved = children_[at];
     children_.erase(children_.begin() + long(at));
@@ -136,7 +136,7 @@ bool StackingOrder::Apply(const Circulated& e, Heard&) {
   return true;
 }
 
-void StackingOrder::Restacked(uint32_t window, uint32_t sibling) {
+void Order::Restacked(uint32_t window, uint32_t sibling) {
   const size_t at = IndexOf(window);
   if (at >= children_.size()) return;
   const Child moved = children_[at];
@@ -145,7 +145,7 @@ void StackingOrder::Restacked(uint32_t window, uint32_t sibling) {
   children_.insert(children_.begin() + long(std::min(below, children_.size())), moved);
 }
 
-size_t StackingOrder::LowestKeptAboveIndex() {
+size_t Order::LowestKeptAboveIndex() {
   if (!keptAboveKnown_) {
     keptAboveKnown_ = true;
     keptAbove_ = inputs_.keptAbove ? inputs_.keptAbove(children_) : std::unordered_set<uint32_t>{};
@@ -155,14 +155,14 @@ size_t StackingOrder::LowestKeptAboveIndex() {
   return children_.size();
 }
 
-uint32_t StackingOrder::LowestKeptAbove() {
+uint32_t Order::LowestKeptAbove() {
   const size_t at = LowestKeptAboveIndex();
   return at < children_.size() ? children_[at].id : 0;
 }
 
 // A window manager may restack its docks after the program stacked its sprites under them,
 // relative to its own windows only, and so below sprites that stood above an ordinary one.
-std::vector<Restack> StackingOrder::KeepSpritesInBand() {
+std::vector<Restack> Order::KeepSpritesInBand() {
   bandCheckDue_ = false;
   std::vector<Restack> sent;
   if (!inputs_.sprite) return sent;
@@ -176,18 +176,18 @@ std::vector<Restack> StackingOrder::KeepSpritesInBand() {
 }
 
 // Where the root's child that holds the window stands; the end: nowhere.
-size_t StackingOrder::PlaceOf(uint32_t window) {
+size_t Order::PlaceOf(uint32_t window) {
   const size_t at = IndexOf(window);
   if (at < children_.size() || !inputs_.frameOf) return at;
   return IndexOf(inputs_.frameOf(window));
 }
 
-const Child* StackingOrder::Holding(uint32_t window) {
+const Child* Order::Holding(uint32_t window) {
   const size_t at = PlaceOf(window);
   return at < children_.size() ? &children_[at] : nullptr;
 }
 
-bool StackingOrder::Covered(uint32_t window) {
+bool Order::Covered(uint32_t window) {
   const size_t at = PlaceOf(window);
   if (at >= children_.size()) return false;
   const size_t kept = LowestKeptAboveIndex();
@@ -203,4 +203,4 @@ bool StackingOrder::Covered(uint32_t window) {
   return false;
 }
 
-}  // namespace plat::qt::x11
+}  // namespace plat::qt::x11::stacking

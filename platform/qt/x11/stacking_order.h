@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace plat::qt::x11 {
+namespace plat::qt::x11::stacking {
 
 // A child of the root as the mirror knows it.
 struct Child {
@@ -77,7 +77,7 @@ struct OuterSize {
 
 // What the order cannot learn from the events alone; the caller answers, with round trips
 // where need be. An empty function answers "no" (or nothing found).
-struct StackingInputs {
+struct Inputs {
   std::function<bool(uint32_t)> ours;    // a window of this program
   std::function<bool(uint32_t)> sprite;  // a sprite; empty: the band rule is off
   // The root's children kept above the ordinary ones (docks, windows kept above,
@@ -90,9 +90,9 @@ struct StackingInputs {
   std::function<OuterSize(uint32_t)> outerSize;
 };
 
-class StackingOrder {
+class Order {
  public:
-  StackingOrder(uint32_t root, int screenWidth, int screenHeight, StackingInputs inputs);
+  Order(uint32_t root, int screenWidth, int screenHeight, Inputs inputs);
 
   // The children as the server listed them, bottom first (after asking for the events, so
   // that no change falls between the two).
@@ -121,6 +121,7 @@ class StackingOrder {
 
   bool Contains(uint32_t window) const { return IndexOf(window) < children_.size(); }
   std::span<const Child> Children() const { return children_; }
+  // Which windows are ours and which are sprites, told once the program knows.
   void Watch(std::function<bool(uint32_t)> ours, std::function<bool(uint32_t)> sprite);
 
  private:
@@ -143,7 +144,7 @@ class StackingOrder {
 
   uint32_t root_;
   int screenWidth_, screenHeight_;
-  StackingInputs inputs_;
+  Inputs inputs_;
   std::vector<Child> children_;  // bottom first
   std::unordered_set<uint32_t> keptAbove_;
   bool keptAboveKnown_ = false;
@@ -151,4 +152,4 @@ class StackingOrder {
   unsigned long epoch_ = 0;
 };
 
-}  // namespace plat::qt::x11
+}  // namespace plat::qt::x11::stacking
