@@ -7,15 +7,13 @@
 
 namespace plat::qt::x11::stacking {
 
-Order::Order(uint32_t root, int screenWidth, int screenHeight,
-                             Inputs inputs)
+Order::Order(uint32_t root, int screenWidth, int screenHeight, Inputs inputs)
     : root_(root), screenWidth_(screenWidth), screenHeight_(screenHeight),
       inputs_(std::move(inputs)) {}
 
 void Order::Reset(std::vector<Child> children) { children_ = std::move(children); }
 
-void Order::Watch(std::function<bool(uint32_t)> ours,
-                          std::function<bool(uint32_t)> sprite) {
+void Order::Watch(std::function<bool(uint32_t)> ours, std::function<bool(uint32_t)> sprite) {
   inputs_.ours = std::move(ours);
   inputs_.sprite = std::move(sprite);
 }
@@ -170,7 +168,8 @@ std::vector<Restack> Order::KeepSpritesInBand() {
   if (lowest >= children_.size()) return sent;
   const uint32_t kept = children_[lowest].id;
   for (size_t i = lowest + 1; i < children_.size(); ++i)  // bottom first: their order kept
-    if (children_[i].viewable && inputs_.sprite(children_[i].id)) sent.push_back({children_[i].id, kept});
+    if (children_[i].viewable && inputs_.sprite(children_[i].id))
+      sent.push_back({children_[i].id, kept});
   for (const Restack& r : sent) Restacked(r.window, r.sibling);
   return sent;
 }

@@ -53,8 +53,8 @@ struct Circulated {
   uint32_t window = 0;
   bool onTop = false;  // else to the bottom
 };
-using StackEvent =
-    std::variant<Created, Destroyed, Mapped, Unmapped, Reparented, Configured, Gravitated, Circulated>;
+using StackEvent = std::variant<Created, Destroyed, Mapped, Unmapped, Reparented, Configured,
+                                Gravitated, Circulated>;
 
 // What an event meant beyond the order itself, for the caller to act on.
 struct Heard {
