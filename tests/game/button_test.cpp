@@ -7,7 +7,7 @@
 
 #include "actors/hand_cursor.h"
 #include "game/stage.h"
-#include "tests/core/play_fixture.h"
+#include "tests/game/play_fixture.h"
 
 namespace {
 

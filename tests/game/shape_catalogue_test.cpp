@@ -7,7 +7,7 @@
 #include <string>
 
 #include "balloon/balloon.h"
-#include "region_record_reader.h"
+#include "tests/game/region_record_reader.h"
 #include "shaping/shapes.h"
 
 namespace {
