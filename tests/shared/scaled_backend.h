@@ -3,17 +3,13 @@
 // Win32 runs of the backend cases put it in front of their real backend.
 #pragma once
 
-#include <cstdlib>
-#include <memory>
-#include <string_view>
-
-#include "platform/backend.h"
+#include "tests/shared/forwarding_backend.h"
 
 namespace cases {
 
-class ScaledBackend final : public plat::Backend {
+class ScaledBackend final : public ForwardingBackend {
  public:
-  explicit ScaledBackend(plat::Backend& inner) : inner_(inner) {}
+  using ForwardingBackend::ForwardingBackend;
   float tpp = 15.0f;
 
   plat::ScreenInfo Screen() override {
@@ -21,26 +17,6 @@ class ScaledBackend final : public plat::Backend {
     s.tppX = s.tppY = tpp;
     return s;
   }
-  uint32_t TickCount() override { return inner_.TickCount(); }
-  void Sleep(uint32_t ms) override { inner_.Sleep(ms); }
-  void Pump() override { inner_.Pump(); }
-  void MessageBox(std::string_view text, std::string_view caption) override {
-    inner_.MessageBox(text, caption);
-  }
-  [[noreturn]] void EndProcess(int code) override {
-    inner_.EndProcess(code);
-    std::abort();  // the inner backend does not return either
-  }
-  bool MayCreateRegion() override { return inner_.MayCreateRegion(); }
-  std::unique_ptr<plat::NativeWindow> CreateWindow(const plat::WindowDesign& design,
-                                                   const plat::Surface& surface,
-                                                   const plat::PixelGeometry& geometry,
-                                                   plat::InputSink& sink) override {
-    return inner_.CreateWindow(design, surface, geometry, sink);
-  }
-
- private:
-  plat::Backend& inner_;
 };
 
 }  // namespace cases
