@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with mingw-w64 and runs them under wine on a throw-away
-# X desktop (scripts/with-desktop.sh): the core tests, the Win32 backend's tests and the
+# X desktop (scripts/with-desktop.sh): the front-end and game tests, the Win32 backend's tests and the
 # game itself end to end (scripts/test-wine-e2e.sh). Installs nothing; it needs
 # x86_64-w64-mingw32-g++-posix, wine64, Xvfb and icewm (scripts/setup.sh test has them).
 #
@@ -19,7 +19,8 @@ if [ "${1:-}" = --on-desktop ]; then
   fi
   "$wineserver" -w
   failed=0
-  for exe in "$build/tests/core_tests.exe" "$build/tests/win32/win32_tests.exe"; do
+  for exe in "$build/tests/frontend_tests.exe" "$build/tests/game_tests.exe" \
+             "$build/tests/win32/win32_tests.exe"; do
     if [ ! -f "$exe" ]; then
       echo "test-wine: $exe was not built" >&2
       failed=1

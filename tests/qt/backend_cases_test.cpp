@@ -1,46 +1,13 @@
 // The placements and input cases every backend must agree on, on a real X server: places
 // read back from the server, input sent through the X test extension (xdotool).
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
 #include "tests/shared/backend_cases.h"
+#include "tests/shared/scaled_backend.h"
 
 namespace {
-
-// The Qt backend as it is, but for the twips per pixel the screen reports.
-class OtherScale final : public plat::Backend {
- public:
-  explicit OtherScale(plat::Backend& inner) : inner_(inner) {}
-  float tpp = 15.0f;
-
-  plat::ScreenInfo Screen() override {
-    plat::ScreenInfo s = inner_.Screen();
-    s.tppX = s.tppY = tpp;
-    return s;
-  }
-  uint32_t TickCount() override { return inner_.TickCount(); }
-  void Sleep(uint32_t ms) override { inner_.Sleep(ms); }
-  void Pump() override { inner_.Pump(); }
-  void MessageBox(std::string_view text, std::string_view caption) override {
-    inner_.MessageBox(text, caption);
-  }
-  [[noreturn]] void EndProcess(int code) override {
-    inner_.EndProcess(code);
-    std::abort();
-  }
-  bool MayCreateRegion() override { return inner_.MayCreateRegion(); }
-  std::unique_ptr<plat::NativeWindow> CreateWindow(const plat::WindowDesign& design,
-                                                   const plat::Surface& surface,
-                                                   const plat::PixelGeometry& geometry,
-                                                   plat::InputSink& sink) override {
-    return inner_.CreateWindow(design, surface, geometry, sink);
-  }
-
- private:
-  plat::Backend& inner_;
-};
 
 int XButton(int16_t button) {
   switch (button) {
@@ -73,7 +40,7 @@ class QtDriver final : public cases::Driver {
   void Settle() override { desk::PumpFor(150); }
 
  private:
-  OtherScale scaled_;
+  cases::ScaledBackend scaled_;
 };
 
 TEST(BackendCases, Placements) {

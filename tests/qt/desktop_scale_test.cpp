@@ -1,6 +1,6 @@
 // The desktop's scale from the places desktops put it, and the whole factor k it gives:
 // every way a desktop says "twice" gives 2, never 4, and k is 1 at 96 and 120 dpi, 2 at
-// 144 and 192, 3 at 288.
+// 144 and 192, 3 at 288 and at 192 with a global factor of 1.5.
 #include <gtest/gtest.h>
 
 #include "platform/qt/desktop_scale.h"
@@ -25,6 +25,10 @@ TEST(DesktopScale, EachDesktopsWayOfSayingItsScaleGivesTheSameWholeFactor) {
       {"192 dpi", "", "", "", 192, 2},
       {"288 dpi", "", "", "", 288, 3},
       {"a global factor of 2 at 96 dpi", "2", "", "", 96, 2},
+      // The global factor multiplies a screen's own scale, however the screen says it.
+      {"a global factor of 1.5 at 192 dpi", "1.5", "", "", 192, 3},
+      {"a global factor of 1.5 on a screen factor of 2", "1.5", "2", "", 96, 3},
+      {"a global factor of 1.5 with GDK_SCALE 2", "1.5", "", "2", 96, 3},
       {"a screen factor of 2 at 96 dpi", "", "2", "", 96, 2},
       {"a screen factor of 2 at 192 dpi", "", "2", "", 192, 2},
       {"the screen's own entry by name", "", "DP-1=1;screen=2", "", 96, 2},

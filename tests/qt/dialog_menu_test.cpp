@@ -12,6 +12,7 @@
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
+#include "tests/qt/show_at.h"
 
 namespace {
 
@@ -110,10 +111,7 @@ class DialogTest : public testing::Test {
 TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
   static const plat::WindowDesign spriteDesign{.name = "frmStart", .mouseDown = desk::Down<1>};
   plat::Window sprite(spriteDesign);
-  sprite.CreateNative();
-  desk::Place(sprite, 20, 20, 40, 40);
-  sprite.Show();
-  desk::PumpFor(200);
+  desk::ShowAt(sprite, 20, 20, 40, 40);
 
   bool openAfterEscape = false;
   std::string hints, state, name, motif, type, owner, actions;
@@ -222,10 +220,7 @@ TEST(PopupMenu, ReturnsTheChosenItemCountingSeparators) {
   static const plat::Menu menu{"mpop", items};
   static const plat::WindowDesign design{.name = "frmStart"};
   plat::Window owner(design);
-  owner.CreateNative();
-  desk::Place(owner, 300, 300, 40, 40);
-  owner.Show();
-  desk::PumpFor(100);
+  desk::ShowAt(owner, 300, 300, 40, 40, 100);
   desk::PointerTo(320, 320);
 
   struct Case {

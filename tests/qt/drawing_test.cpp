@@ -8,6 +8,7 @@
 #include "platform/api.h"
 #include "platform/qt/resources.h"
 #include "tests/qt/desktop.h"
+#include "tests/qt/show_at.h"
 
 namespace {
 
@@ -162,10 +163,7 @@ TEST(Cursor, LabelShowsItsCursorWithItsHotSpot) {
       {.left = 0, .top = 0, .width = 300, .height = 300, .cursor = &hand}};
   static const plat::WindowDesign design{.name = "frmStart", .labels = zone};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 800, 100, 40, 40);
-  w.Show();
-  desk::PumpFor(200);
+  desk::ShowAt(w, 800, 100, 40, 40);
   desk::PointerTo(805, 105);
   desk::CursorImage c;
   ASSERT_TRUE(desk::PumpUntil([&] {

@@ -1,6 +1,6 @@
 // The placements and input cases every backend must agree on, on the in-memory desktop.
-#include "core/headless_fixture.h"
-#include "shared/backend_cases.h"
+#include "tests/support/headless_fixture.h"
+#include "tests/shared/backend_cases.h"
 
 namespace {
 

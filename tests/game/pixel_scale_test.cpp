@@ -7,7 +7,7 @@
 
 #include "balloon/balloon.h"
 #include "platform/rect_region.h"
-#include "tests/core/stage_fixture.h"
+#include "tests/game/stage_fixture.h"
 
 namespace {
 

@@ -6,15 +6,9 @@
 #include "balloon/balloon.h"
 #include "effects/explosion.h"
 #include "game/stage.h"
-#include "tests/core/stage_fixture.h"
+#include "tests/game/stage_fixture.h"
 
 namespace {
-
-using taro::aBomb;
-using taro::Form1;
-using taro::frmPlayer;
-using taro::frmPoint;
-using taro::frmStart;
 
 constexpr plat::Color kBlack = 0x00000000, kRed = plat::RGB(200, 0, 0);
 

@@ -12,14 +12,13 @@
 #include "platform/headless/instance_lock.h"
 #include "platform/hooks.h"
 #include "platform/instance_lock.h"
-#include "tests/core/stage_fixture.h"
+#include "tests/game/stage_fixture.h"
 
 namespace {
 
 using plat::headless::DialogAction;
 using plat::headless::HeadlessBackend;
 using plat::headless::HeadlessInstanceLock;
-using taro::frmStart;
 
 // The start panel's place on the default desktop: centred, on the floor line at 738.
 constexpr int32_t kPanelX = (1024 - 80) / 2, kPanelY = 738 - 39;

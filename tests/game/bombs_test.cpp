@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/random.h"
-#include "tests/core/play_fixture.h"
+#include "tests/game/play_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "balloon/balloon.h"
-#include "headless_fixture.h"
+#include "tests/support/headless_fixture.h"
 #include "platform/hooks.h"
-#include "region_record_reader.h"
+#include "tests/game/region_record_reader.h"
 #include "shaping/shapes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "headless_fixture.h"
+#include "tests/support/headless_fixture.h"
 
 using plat::Color;
 using plat::Form;

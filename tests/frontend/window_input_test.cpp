@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "headless_fixture.h"
+#include "tests/support/headless_fixture.h"
 
 using plat::Form;
 using plat::Window;

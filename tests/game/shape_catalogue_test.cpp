@@ -7,7 +7,7 @@
 #include <string>
 
 #include "balloon/balloon.h"
-#include "region_record_reader.h"
+#include "tests/game/region_record_reader.h"
 #include "shaping/shapes.h"
 
 namespace {
@@ -40,21 +40,21 @@ const CapRow kCaps[4] = {
     {{0, 0, 106, 270}, 12, 7},
     {{0, 0, 121, 270}, 18, 8},
 };
-// The four end pictures, 18 rows each; 'R' is the red cut away by the outline.
-const char* const kEndPictures[4][18] = {
+// The end pictures of caps 0 and 1, 18 rows each; 'R' is the red cut away by the outline.
+// Caps 3 and 2 are these mirrored.
+const char* const kEndPictures[2][18] = {
     {"RRRRRRRR", "RRRRRRRs", "RRRRRssk", "RRRsskkk", "RRRskkkk", "RRskkkkk",
      "Rskkkkkk", "Rskkkkkk", "Rskkkkkk", "Rskkkkkk", "Rskkkkkk", "RRskkkkk",
      "RRsskkkk", "RRskkkkk", "Rskkkkkk", "Rskkksss", "skkssRRR", "sssRRRRR"},
     {"RRRRRRR", "sRRRRRR", "kssRRRR", "kkkssRR", "kkkksRR", "kkkkksR",
      "kkkkkks", "kkkkkks", "kkkkkks", "kkkkkks", "kkkkkks", "kkkkksR",
      "kkkksRR", "kkkssRR", "kssRRRR", "sRRRRRR", "RRRRRRR", "RRRRRRR"},
-    {"RRRRRRR", "RRRRRRs", "RRRRssk", "RRsskkk", "RRskkkk", "Rskkkkk",
-     "skkkkkk", "skkkkkk", "skkkkkk", "skkkkkk", "skkkkkk", "Rskkkkk",
-     "RRskkkk", "RRsskkk", "RRRRssk", "RRRRRRs", "RRRRRRR", "RRRRRRR"},
-    {"RRRRRRRR", "sRRRRRRR", "kssRRRRR", "kkkssRRR", "kkkksRRR", "kkkkksRR",
-     "kkkkkksR", "kkkkkksR", "kkkkkksR", "kkkkkksR", "kkkkkksR", "kkkkksRR",
-     "kkkkssRR", "kkkkksRR", "kkkkkksR", "ssskkksR", "RRRsskks", "RRRRRsss"},
 };
+// Whether pixel x, y of cap i's end picture is opaque.
+bool EndOpaque(int i, int32_t x, int32_t y, int32_t width) {
+  if (i >= 2) return EndOpaque(3 - i, width - 1 - x, y, width);
+  return kEndPictures[i][y][x] != 'R';
+}
 
 // The rectangles of every record as the catalogue lists them, in order.
 const char* const kListedShapes[14] = {
@@ -358,28 +358,20 @@ TEST_F(CatalogueTest, CapHeadersAndBanding) {
 }
 
 TEST_F(CatalogueTest, CapsCoverTheirEndPicturesAndMirrorEachOther) {
-  PixelSet within[4];
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE("cap " + std::to_string(i));
     const int32_t w = kCaps[i].width;
-    within[i] = Cover(Cap(i).rects, w, 18);
+    const PixelSet within = Cover(Cap(i).rects, w, 18);
     PixelSet opaque;
     for (int32_t y = 0; y < 18; ++y)
       for (int32_t x = 0; x < w; ++x)
-        if (kEndPictures[i][y][x] != 'R') opaque.insert({x, y});
-    EXPECT_EQ(within[i], opaque);
+        if (EndOpaque(i, x, y, w)) opaque.insert({x, y});
+    EXPECT_EQ(within, opaque);
     // Beyond the end window the record fills everything out to its bound.
     const Rect& b = kCaps[i].bound;
-    EXPECT_EQ(Area(Cap(i).rects) - within[i].size(),
+    EXPECT_EQ(Area(Cap(i).rects) - within.size(),
               size_t(b.right - b.left) * size_t(b.bottom - b.top) - size_t(w) * 18);
   }
-  auto mirrored = [](const PixelSet& s, int32_t w) {
-    PixelSet m;
-    for (auto [x, y] : s) m.insert({w - 1 - x, y});
-    return m;
-  };
-  EXPECT_EQ(mirrored(within[0], 8), within[3]);
-  EXPECT_EQ(mirrored(within[1], 7), within[2]);
 }
 
 TEST_F(CatalogueTest, RefillingWritesTheSameBytes) {

@@ -7,7 +7,7 @@
 
 #include "actors/button.h"
 #include "actors/player.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 #include "panels/panels.h"
 #include "platform/api.h"
 

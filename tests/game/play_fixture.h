@@ -13,7 +13,7 @@
 #include "platform/api.h"
 #include "platform/rect_region.h"
 #include "shaping/shapes.h"
-#include "tests/core/game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 // Which pixels of a 40 x 40 box (from -4, -4) an outline covers; enough for every figure
 // shape and a bomb beside it.

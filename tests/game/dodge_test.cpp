@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/play_fixture.h"
+#include "tests/game/play_fixture.h"
 
 namespace {
 

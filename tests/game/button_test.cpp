@@ -1,13 +1,15 @@
 // The push-button: its face and cursor against the tables they were drawn from, its
 // outline, and its press handler in every scene.
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "actors/hand_cursor.h"
 #include "game/stage.h"
-#include "tests/core/play_fixture.h"
+#include "tests/game/play_fixture.h"
 
 namespace {
 
@@ -94,17 +96,30 @@ const std::map<char, plat::Color> kColours{
     {'N', plat::RGB(0, 0, 128)},     {'B', plat::RGB(0, 0, 255)},
 };
 
+// A size x size picture against its table, letter for letter; '.' is a transparent pixel,
+// which `at` gives as no colour.
+void ExpectAsTable(const std::vector<std::string>& rows, int size,
+                   const std::function<std::optional<plat::Color>(int, int)>& at) {
+  ASSERT_EQ(rows.size(), size_t(size));
+  for (int y = 0; y < size; ++y) {
+    ASSERT_EQ(rows[size_t(y)].size(), size_t(size));
+    for (int x = 0; x < size; ++x) {
+      const char letter = rows[size_t(y)][size_t(x)];
+      const std::optional<plat::Color> got = at(x, y);
+      if (letter == '.')
+        EXPECT_FALSE(got) << x << "," << y;
+      else
+        EXPECT_EQ(got, kColours.at(letter)) << x << "," << y;
+    }
+  }
+}
+
 TEST(ButtonPictures, FaceIsTheTablePixelForPixel) {
-  const std::vector<std::string> rows = ParseTable(kFaceTable);
-  ASSERT_EQ(rows.size(), 18u);
   const plat::Picture& face = taro::kButtonFace;
   ASSERT_EQ(face.width, 18);
   ASSERT_EQ(face.height, 18);
-  for (int y = 0; y < 18; ++y) {
-    ASSERT_EQ(rows[size_t(y)].size(), 18u);
-    for (int x = 0; x < 18; ++x)
-      EXPECT_EQ(face.At(x, y), kColours.at(rows[size_t(y)][size_t(x)])) << x << "," << y;
-  }
+  ExpectAsTable(ParseTable(kFaceTable), 18,
+                [&](int x, int y) { return std::optional<plat::Color>(face.At(x, y)); });
   EXPECT_EQ(face.At(0, 0), 0x00FFFFFFu);
   EXPECT_EQ(face.At(4, 6), 0x0000FF00u);  // bright green in the middle byte
   EXPECT_EQ(face.At(3, 4), 0x00008000u);
@@ -112,21 +127,14 @@ TEST(ButtonPictures, FaceIsTheTablePixelForPixel) {
 
 TEST(ButtonPictures, HandCursorIsTheTablePixelForPixel) {
   const std::vector<std::string> rows = ParseTable(kCursorTable);
-  ASSERT_EQ(rows.size(), 32u);
   const plat::Cursor& hand = taro::kHandCursor;
   ASSERT_EQ(hand.width, 32);
   ASSERT_EQ(hand.height, 32);
-  for (int y = 0; y < 32; ++y) {
-    ASSERT_EQ(rows[size_t(y)].size(), 32u);
-    for (int x = 0; x < 32; ++x) {
-      const char letter = rows[size_t(y)][size_t(x)];
-      const size_t at = size_t(y * 32 + x);
-      EXPECT_EQ(hand.transparent[at] != 0, letter == '.') << x << "," << y;
-      if (letter != '.') {
-        EXPECT_EQ(hand.pixels[at], kColours.at(letter)) << x << "," << y;
-      }
-    }
-  }
+  ExpectAsTable(rows, 32, [&](int x, int y) -> std::optional<plat::Color> {
+    const size_t at = size_t(y * 32 + x);
+    if (hand.transparent[at] != 0) return std::nullopt;
+    return hand.pixels[at];
+  });
   // The hot spot is the first grey pixel of row 1: the tip of the finger.
   EXPECT_EQ(hand.hotX, int(rows[1].find('D')));
   EXPECT_EQ(hand.hotY, 1);

@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "panels/panels.h"
 #include "taro/version.h"
-#include "tests/core/headless_fixture.h"
+#include "tests/support/headless_fixture.h"
 
 namespace {
 

@@ -1,23 +1,20 @@
-// A fixture for tests of the game on the headless backend: a fresh virtual desktop and
-// every global of the game as at program start, before and after each test.
+// A fixture for tests of the game on the headless backend: the window layer's fixture,
+// with every global of the game as at program start, before and after each test.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <string_view>
 
 #include "game/main_loop.h"
-#include "platform/headless/headless.h"
+#include "tests/support/headless_fixture.h"
 #include "tests/support/reset.h"
 
-class GameTest : public ::testing::Test {
+class GameTest : public HeadlessTest {
  protected:
-  explicit GameTest(plat::headless::ScreenConfig screen = {}) : hb(screen) {
-    plat::InstallBackend(&hb);
+  explicit GameTest(plat::headless::ScreenConfig screen = {}) : HeadlessTest(screen) {
     taro::ResetGameState();
   }
-  ~GameTest() override {
-    taro::ResetGameState();
-    plat::InstallBackend(nullptr);
-  }
+  // Before the backend goes: putting the game back unloads its windows.
+  ~GameTest() override { taro::ResetGameState(); }
 
   // One pass of the main loop; true once the loop has taken "END".
   bool Pass() { return taro::RunPass(quit); }
@@ -27,6 +24,5 @@ class GameTest : public ::testing::Test {
     return taro::sScene == scene;
   }
 
-  plat::headless::HeadlessBackend hb;
   bool quit = false;
 };

@@ -5,16 +5,9 @@
 // put it, in twips and on screen.
 #include <cmath>
 
-#include "tests/core/stage_fixture.h"
+#include "tests/game/stage_fixture.h"
 
 namespace {
-
-using taro::aBomb;
-using taro::Form1;
-using taro::frmPlayer;
-using taro::frmPoint;
-using taro::frmStart;
-
 
 class ScreenChangeTest : public StageTest {
  protected:

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/stage_fixture.h"
+#include "tests/game/stage_fixture.h"
 
 namespace {
 
-using taro::frmPoint;
-using taro::frmStart;
 using taro::kGoalDotPicture;
 using taro::kStartPicture;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "balloon/balloon.h"
-#include "core/game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

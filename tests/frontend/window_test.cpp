@@ -1,7 +1,7 @@
 // The twips front end of the window layer: what it keeps, what it shows and what it sends.
 #include <string>
 
-#include "headless_fixture.h"
+#include "tests/support/headless_fixture.h"
 
 using plat::Form;
 using plat::PixelGeometry;

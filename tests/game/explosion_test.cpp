@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_fixture.h"
+#include "tests/game/game_fixture.h"
 #include "effects/explosion.h"
 #include "game/random.h"
 #include "platform/api.h"

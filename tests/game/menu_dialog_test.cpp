@@ -8,13 +8,12 @@
 #include "taro/version.h"
 
 #include "balloon/balloon.h"
-#include "tests/core/stage_fixture.h"
+#include "tests/game/stage_fixture.h"
 
 namespace {
 
 using plat::headless::DialogAction;
 using taro::frm_Version;
-using taro::frmStart;
 
 constexpr int32_t kVersionItem = 0, kExitItem = 2;
 

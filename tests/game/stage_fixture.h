@@ -15,7 +15,7 @@
 #include "platform/api.h"
 #include "platform/rect_region.h"
 #include "shaping/shapes.h"
-#include "tests/core/game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 class StageTest : public GameTest {
  protected:
@@ -72,3 +72,10 @@ class StageTest : public GameTest {
 
   std::vector<Frame> frames_;
 };
+
+// The sprites the stage tests watch, by the names the game gives them.
+using taro::aBomb;
+using taro::Form1;
+using taro::frmPlayer;
+using taro::frmPoint;
+using taro::frmStart;
