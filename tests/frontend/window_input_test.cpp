@@ -273,3 +273,30 @@ TEST_F(InputTest, WhileADialogRunsOnlyItTakesInput) {
 }
 
 }  // namespace
+
+// The cursor a backend shows at a pixel: the last-declared label's that holds it, the
+// window's where that label has none or no label holds it.
+TEST(CursorAt, TheTopLabelsCursorElseTheWindows) {
+  static constexpr plat::Cursor kHand{}, kOwn{};
+  // The surface's device pixels decide; the labels' twips are not read.
+  constexpr plat::LabelDesign kLabels[] = {
+      {.left = 0, .top = 0, .width = 0, .height = 0, .cursor = &kHand},
+      {.left = 0, .top = 0, .width = 0, .height = 0}};
+  const plat::WindowDesign withOwn{.name = "frmOwn", .cursor = &kOwn, .labels = kLabels};
+  const plat::WindowDesign bare{.name = "frmBare", .labels = kLabels};
+  plat::Surface surface{};
+  surface.labels = {{0, 0, 10, 10}, {5, 0, 15, 10}};  // label 1 over label 0's columns 5 to 9
+  const struct {
+    int32_t x, y;
+    const plat::Cursor *withOwn, *bare;
+  } cases[] = {
+      {2, 2, &kHand, &kHand},    // label 0 alone
+      {7, 2, &kOwn, nullptr},    // label 1 on top, which has none of its own
+      {20, 2, &kOwn, nullptr},   // no label
+      {9, 10, &kOwn, nullptr},   // the labels' bottom edge is outside them
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plat::CursorAt(withOwn, surface, c.x, c.y), c.withOwn) << c.x << "," << c.y;
+    EXPECT_EQ(plat::CursorAt(bare, surface, c.x, c.y), c.bare) << c.x << "," << c.y;
+  }
+}
