@@ -5,7 +5,8 @@ if(NOT X11_FOUND OR NOT X11_xcb_FOUND)
                       "(Debian: libx11-dev). Configure with -DTARO_QT=OFF to build without it.")
 endif()
 
-file(GLOB QT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/*.cpp)
+file(GLOB QT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/*.cpp
+                                                ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/x11/*.cpp)
 add_library(taro_qt STATIC ${QT_BACKEND_SOURCES})
 target_link_libraries(taro_qt PUBLIC taro_core Qt6::Widgets PRIVATE X11::xcb X11::X11)
 
