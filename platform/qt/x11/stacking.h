@@ -1,15 +1,16 @@
-// The stacking of the root's children, followed on a connection of its own from the
-// server's events so that the sprites' stacking rule needs no round trip: which windows
-// the window manager keeps above the ordinary ones, what covers a sprite, and sprites
-// put back under a dock that the window manager raised them over.
+// The watching connection: the stacking of the root's children followed from the server's
+// events into the mirror (stacking_order.h), which windows the window manager keeps above
+// the ordinary ones (with round trips, when they may have changed), and the restacks that
+// the band rule calls for, sent.
 #pragma once
 
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <optional>
+#include <span>
 #include <unordered_set>
-#include <vector>
+
+#include "platform/qt/x11/stacking_order.h"
 
 class QSocketNotifier;
 
@@ -26,12 +27,12 @@ class Stacking {
 
   xcb_connection_t* Xcb() const { return watch_; }
   void SetFilters(bool (*ours)(unsigned long), bool (*sprite)(unsigned long));
-  // An event of the root's substructure.
-  void Follow(const xcb_generic_event_t& e);
+  // An event of the root's substructure; what it meant beyond the order.
+  stacking::Heard Follow(const xcb_generic_event_t& e);
   // The window manager's client list or the work area changed.
-  void KeptAboveChanged();
-  unsigned long Epoch() const { return epoch_; }
-  bool BandCheckDue() const { return bandCheckDue_; }
+  void KeptAboveChanged() { order_.KeptAboveChanged(); }
+  unsigned long Epoch() const { return order_.Epoch(); }
+  bool BandCheckDue() const { return order_.BandCheckDue(); }
   // Every shown sprite above the lowest kept-above window goes back directly under it.
   void KeepSpritesInBand();
   xcb_window_t LowestKeptAbove();
@@ -42,34 +43,16 @@ class Stacking {
   void Restack(xcb_window_t w, xcb_window_t sibling);
 
  private:
-  struct Child {
-    xcb_window_t id = 0;
-    int x = 0, y = 0, w = 0, h = 0;  // the outer box, borders included
-    bool viewable = false;
-  };
   Stacking(Connection& x, xcb_connection_t* watch);
-  size_t IndexOf(xcb_window_t w) const;
-  Child* Find(xcb_window_t w);
-  void Place(Child c, xcb_window_t sibling, bool top);
-  void ReadChildren();
-  void FindKeptAbove();
-  size_t LowestKeptAboveIndex();
-  size_t PlaceOf(WindowRecord& r);
-  bool IsOurs(xcb_window_t w) const { return ours_ && ours_(w); }
-  void BandCheckSoon();
+  stacking::Inputs Inputs();
+  std::unordered_set<uint32_t> FindKeptAbove(std::span<const stacking::Child> children) const;
+  uint32_t FrameOf(uint32_t window);
 
   Connection& x_;
   xcb_connection_t* watch_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  std::vector<Child> children_;  // bottom first
-  // Found again (with round trips) only when the client list or the work area changed
-  // or a window appeared.
-  std::unordered_set<xcb_window_t> keptAbove_;
-  bool keptAboveKnown_ = false;
+  stacking::Order order_;
   bool (*ours_)(unsigned long) = nullptr;
-  bool (*sprite_)(unsigned long) = nullptr;
-  bool bandCheckDue_ = false;
-  unsigned long epoch_ = 0;  // moves on at every change of another program's windows
 };
 
 // `ours` tells the program's windows, `sprite` the ones that live in the ordinary band.

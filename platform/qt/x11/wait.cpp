@@ -29,10 +29,8 @@ void Drain() {
         s->KeptAboveChanged();
       }
     } else if (e->response_type != 0) {
-      s->Follow(*e);
-      if (kind == XCB_MAP_NOTIFY)
-        if (WindowRecord* r = x->Find(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window))
-          Mapped(*r);
+      if (const uint32_t mapped = s->Follow(*e).oursMapped)
+        if (WindowRecord* r = x->Find(mapped)) Mapped(*r);
     }
     std::free(e);
   }
