@@ -114,6 +114,9 @@ wait "$pilot_pid"
 started=()  # the autopilot has ended by itself
 sed 's/^/autopilot_/' "$build/autopilot.out"
 
+# The game's X requests over whole games that end in crashes, as the X server sees them.
+bash "$(dirname "$0")/bench-requests.sh" "$build" | sed 's/^/xreq_/'
+
 # How fast the idle title answers: a press on the start panel to the rise's first move,
 # each on a fresh start; a new work area to the panel's move, on one start.
 "$tools/answer_probe/answer_probe" press 20 "$game" | sed 's/^/press_/'

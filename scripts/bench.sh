@@ -16,7 +16,7 @@ build=build/bench
 
 bash scripts/setup.sh test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARO_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe answer_probe core_bench \
+cmake --build "$build" -j"$(nproc)" --target yokeyoke loop_probe autopilot map_probe answer_probe core_bench x_requests \
   >/dev/null
 win_build=build/bench-win32
 toolchain=()  # given at the first configure only; the cache keeps it
@@ -49,7 +49,8 @@ for key in headless_pass_ns map_median_ms idle_cpu_pct oneko_cpu_pct idle_runtim
            loop_period_max_ms loop_cpu_per_pass_us idle_wakes_per_s oneko_wakes_per_s \
            press_median_ms workarea_median_ms workarea_max_ms \
            linux_pass_median_ms wine_pass_median_ms linux_bursts wine_bursts linux_countdown_ms \
-           wine_countdown_ms linux_flood_countdown_ms wine_flood_countdown_ms; do
+           wine_countdown_ms linux_flood_countdown_ms wine_flood_countdown_ms \
+           xreq_ratio xreq_requests_per_pass autopilot_walk_passes autopilot_walk_wakes; do
   if [ -z "${m[$key]:-}" ]; then
     echo "bench: no figure for $key" >&2
     exit 1
@@ -103,6 +104,19 @@ for phase in walk start crash; do
   row "  of which $what" \
     "${m[autopilot_${phase}_cpu_pct]:-?} % over ${m[autopilot_${phase}_seconds]:-?} s" "" -
 done
+wakes=$(awk -v w="${m[autopilot_walk_wakes]}" -v p="${m[autopilot_walk_passes]}" \
+  'BEGIN { printf "%.2f", p > 0 ? w / p : 0 }')
+loop_wakes=$(awk -v w="${m[autopilot_walk_loop_wakes]:-0}" -v p="${m[autopilot_walk_passes]}" \
+  'BEGIN { printf "%.2f", p > 0 ? w / p : 0 }')
+row "Wake-ups a pass in play (every thread)" "$wakes (loop thread $loop_wakes)" "<= 1.2" \
+  "$(check "$wakes <= 1.2")"
+row "X requests a pass, games with crashes (xtrace)" \
+  "${m[xreq_requests_per_pass]} (${m[xreq_needed_per_pass]:-?} needed)" "" -
+row "  all / needed by the screen" "${m[xreq_ratio]}" "<= 1.05" "$(check "${m[xreq_ratio]} <= 1.05")"
+row "  first game / later games" "${m[xreq_first_game_ratio]:-?} / ${m[xreq_later_games_ratio]:-?}" "" -
+row "  start / walk / crash" \
+  "${m[xreq_start_ratio]:-?} / ${m[xreq_walk_ratio]:-?} / ${m[xreq_crash_ratio]:-?}" "" -
+row "  round trips a game" "${m[xreq_round_trips_per_game]:-?}" "" -
 row "Peak memory (VmHWM), idle title" "$(mib "${m[idle_hwm_kib]}")" "< 40 MB" \
   "$(check "${m[idle_hwm_kib]} * 1024 < 40e6")"
 row "Peak memory, after one game" "$(mib "${m[game_hwm_kib]}")" "< 40 MB" \
@@ -149,7 +163,11 @@ row "  under 100 clicks/s on the desktop: Linux / wine" \
 notes="CPU is per cent of one core over ${m[idle_seconds]:-?} s of idle title and"
 notes+=" ${TARO_BENCH_SECONDS:-20} s of play from /proc/PID/stat (10 ms ticks), in brackets"
 notes+=" from /proc/PID/task/*/schedstat (ns); wake-ups from voluntary_ctxt_switches over the"
-notes+=" same idle window; a press is 20 fresh starts, a new work area 10 changes of 20 pixels"
+notes+=" same idle window, and in play a pass's (getrusage, every thread) over the autopilot's"
+notes+=" walking passes, ended where the game sleeps; X requests needed by the screen are"
+notes+=" those that map, unmap, create, destroy, move, restack, shape, draw or colour a"
+notes+=" window, and the properties and messages a window manager reads (tools/x_requests)"
+notes+="; a press is 20 fresh starts, a new work area 10 changes of 20 pixels"
 notes+=" written to the root as a window manager publishes them, both timed on the X server"
 if [ -n "${TARO_BENCH_AGAINST:-}" ]; then
   notes+="; the game, autopilot and loop probe of ${TARO_BENCH_AGAINST}"
@@ -161,7 +179,9 @@ machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: *//')
 conditions="load average before ${load_before}, after $(cut -d' ' -f1-3 /proc/loadavg)"
 conditions+="; CPU steal during the run ${steal} %"
 play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses"
-play+=", ${m[autopilot_goals]:-?} goals"
+play+=", ${m[autopilot_goals]:-?} goals, ${m[autopilot_walk_passes]} walking passes"
+play+="; xtrace: ${m[xreq_games]:-?} games that end in crashes, ${m[xreq_passes]:-?} passes"
+play+="; round trips a game by name: ${m[xreq_round_trips_by_name]:-?}"
 runs="starts: ${m[map_runs]:-?} ms; presses: ${m[press_samples_ms]:-?} ms"
 runs+="; bursts (calm | clicks), Linux: ${m[linux_bursts]} | ${m[linux_flood_bursts]:-?} ms"
 runs+=", wine: ${m[wine_bursts]} | ${m[wine_flood_bursts]:-?} ms"

@@ -10,7 +10,7 @@ play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-got
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
       x11-xserver-utils libxcb-shape0-dev libxcb-xtest0-dev imagemagick valgrind
       g++-mingw-w64-x86-64-posix
-      wine64 oneko strace lintian appstream desktop-file-utils man-db
+      wine64 oneko strace xtrace lintian appstream desktop-file-utils man-db
       # the desktop matrix: window managers, panels, compositors and a plain terminal
       openbox tint2 metacity mutter xfwm4 xfce4-panel picom xcompmgr gnome-shell kwin-x11
       plasma-desktop xterm dbus-daemon dbus-bin weston xwayland libglib2.0-bin

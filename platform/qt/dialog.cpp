@@ -12,7 +12,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/window_widget.h"
-#include "platform/qt/x11.h"
+#include "platform/qt/x11/dialog_frame.h"
 
 namespace plat::qt {
 
@@ -22,7 +22,7 @@ void WindowWidget::SetUpDialog() {
   // While a dialog is up the program's other windows take no input.
   setWindowModality(Qt::ApplicationModal);
   setFocusPolicy(Qt::StrongFocus);
-  x11::FixedDialogFrame(*this);
+  x11::FixedDialogFrame(x11_);
 }
 
 // Only the front end closes a window: the close box is an event like any other.

@@ -8,25 +8,16 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/qt/x11/atoms.h"
+#include "platform/qt/x11/xcb_reply.h"
 #include "platform/window.h"
 
 namespace plat::qt {
 namespace {
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 xcb_window_t OwnerOf(xcb_connection_t* c, xcb_atom_t selection) {
-  Reply<xcb_get_selection_owner_reply_t> r(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), std::free);
+  const auto r = x11::Own(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
   return r ? r->owner : XCB_NONE;
-}
-
-xcb_atom_t Intern(xcb_connection_t* c, const std::string& name) {
-  Reply<xcb_intern_atom_reply_t> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr),
-      std::free);
-  return atom ? atom->atom : XCB_NONE;
 }
 
 }  // namespace
@@ -54,8 +45,9 @@ bool X11InstanceLock::Acquire() {
 
   std::string name = "_";
   for (char ch : program_) name += char(std::toupper(static_cast<unsigned char>(ch)));
-  selection_ = Intern(c, name + "_S" + std::to_string(screenNumber));
-  forward_ = Intern(c, name + "_FORWARD");
+  const std::vector<xcb_atom_t> atoms = x11::InternAll(c, {name + "_S" + std::to_string(screenNumber), name + "_FORWARD"});
+  selection_ = atoms[0];
+  forward_ = atoms[1];
   if (selection_ == XCB_NONE) return true;
 
   // An owner needs a window; this one is never mapped.

@@ -13,7 +13,9 @@
 #include "platform/qt/desktop_scale.h"
 #include "platform/qt/handler_scope.h"
 #include "platform/qt/window_widget.h"
-#include "platform/qt/x11.h"
+#include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/wait.h"
 
 namespace plat::qt {
 namespace {
@@ -115,7 +117,7 @@ void QtBackend::EndProcess(int code) {
   // task lists as untitled windows until it has let them all go.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   for (;;) {
-    std::erase_if(leaving_, [](WindowWidget* w) { return x11::MayDestroy(*w); });
+    std::erase_if(leaving_, [](WindowWidget* w) { return x11::MayDestroy(w->X11()); });
     if (leaving_.empty() || std::chrono::steady_clock::now() >= limit) break;
     x11::SleepWatching(10);
   }
@@ -135,8 +137,7 @@ std::unique_ptr<NativeWindow> QtBackend::CreateWindow(const WindowDesign& design
 void QtBackend::Bury(WindowWidget* widget, bool managedOnce) {
   --live_;
   // A sprite the window manager has managed stays, hidden, until it let it go.
-  if (managedOnce) x11::Leaving(*widget);
-  x11::Forget(*widget);
+  if (managedOnce) x11::Leaving(widget->X11());
   (managedOnce ? leaving_ : graveyard_).push_back(widget);
   Sweep();
 }
@@ -146,7 +147,7 @@ void QtBackend::Sweep() {
   for (WindowWidget* w : graveyard_) delete w;
   graveyard_.clear();
   std::erase_if(leaving_, [](WindowWidget* w) {
-    if (!x11::MayDestroy(*w)) return false;
+    if (!x11::MayDestroy(w->X11())) return false;
     delete w;
     return true;
   });

@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/qt/desktop_scale.h"
 #include "platform/qt/session_bus.h"
-#include "platform/qt/x11.h"
+#include "platform/qt/x11/display_check.h"
 
 namespace plat::qt {
 

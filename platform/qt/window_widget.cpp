@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -13,27 +12,22 @@
 #include "platform/qt/label_widget.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/resources.h"
-#include "platform/qt/x11.h"
+#include "platform/qt/sprite_policy.h"
+#include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/shadows.h"
+#include "platform/qt/x11/sprite_requests.h"
+#include "platform/qt/x11/stacking.h"
+#include "platform/qt/x11/window_manager.h"
 
 namespace plat::qt {
 namespace {
 
-Qt::WindowFlags FlagsFor(WindowKind kind) {
-  // A window of its own, transient for nothing; x11::FixedDialogFrame gives it its frame
-  // and type.
-  if (kind == WindowKind::kDialog)
-    return Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  // Past the window manager, which keeps the windows it manages inside the work area, a
-  // sprite stands exactly where it is put, also below the floor line and off the screen,
-  // with no frame and no taskbar entry. StackAsSprite keeps it under the taskbar.
-  // Managed (x11::SpritesManaged), it is a plain frameless window, of the type the toolkit
-  // gives those, so that no window manager hides it with an inactive program's tools.
-  if (x11::SpritesManaged())
-    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-           Qt::NoDropShadowWindowHint;
-  return Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
-         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+// A dialog is a window of its own, transient for nothing; x11::FixedDialogFrame gives it
+// its frame and type.
+Qt::WindowFlags FlagsFor(const SpritePolicy* sprite) {
+  if (sprite) return sprite->Flags();
+  return Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
 
 int16_t ButtonCode(Qt::MouseButton b) {
@@ -55,17 +49,12 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 // X11 coordinates are 16-bit.
 int ClampCoord(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
-bool OnScreen(const QRect& r) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return !screen || r.intersects(screen->virtualGeometry());
-}
-
 // One of the program's own windows: never taken for a panel of the window manager, nor
 // for a window that covers a sprite.
 bool IsOurs(unsigned long xWindow) { return QWidget::find(WId(xWindow)) != nullptr; }
 bool IsSpriteWindow(unsigned long xWindow) {
   const auto* w = dynamic_cast<const WindowWidget*>(QWidget::find(WId(xWindow)));
-  return w && w->IsSprite() && !w->Managed();
+  return w && w->Sprite() && !w->Sprite()->Managed();
 }
 
 }  // namespace
@@ -74,8 +63,9 @@ bool IsSpriteWindow(unsigned long xWindow) {
 
 WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, InputSink& sink,
                            Resources& resources)
-    : QWidget(nullptr, FlagsFor(design.kind)),
+    : QWidget(nullptr, FlagsFor(design.kind == WindowKind::kDialog ? nullptr : &SpritePolicyOfDesktop())),
       design_(design),
+      sprite_(design.kind == WindowKind::kDialog ? nullptr : &SpritePolicyOfDesktop()),
       surface_(&surface),
       sink_(&sink),
       resources_(resources),
@@ -126,6 +116,8 @@ void WindowWidget::BuildElements() {
     });
   }
 }
+
+bool WindowWidget::Managed() const { return sprite_ && sprite_->Managed(); }
 
 void WindowWidget::CutOff() {
   sink_ = nullptr;
@@ -250,10 +242,9 @@ QtWindow::QtWindow(QtBackend& backend, const WindowDesign& design, const Surface
 QtWindow::~QtWindow() {
   widget_->CutOff();
   if (modalLoop_) modalLoop_->quit();
-  const bool managed = widget_->Managed();
-  if (managed) x11::Withdrawing(*widget_);  // as when it hides
+  if (const SpritePolicy* sprite = widget_->Sprite()) sprite->BeforeHide(*widget_);  // as when it hides
   widget_->hide();
-  backend_.Bury(widget_, managed && everShown_);
+  backend_.Bury(widget_, widget_->Managed() && everShown_);
 }
 
 void QtWindow::SetGeometry(const PixelGeometry& g) {
@@ -270,7 +261,7 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
-  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w, r.x(), r.y(), w.Plain()))) {
+  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y(), w.Plain()))) {
     if (!w.IsSprite()) w.setFixedSize(r.size());
     w.setGeometry(r);  // the client area; sprites have no frame
   }
@@ -283,29 +274,22 @@ void QtWindow::SetVisible(bool visible) {
   ApplyShown();
 }
 
-// A window without area is not mapped at all: X has no empty windows. Once the toolkit
-// has shown a sprite, hiding and showing it are a plain unmap and map: the toolkit keeps
-// it as shown and repaints it when it is exposed again.
+// A window without area is not mapped at all: X has no empty windows.
 void QtWindow::ApplyShown() {
-  // A window manager keeps the windows it manages partly on the screen: a managed sprite
-  // wholly off it, which shows nothing anyway, is withdrawn instead of pushed back in.
-  const bool shown = wantShown_ && hasArea_ &&
-                     (!widget_->Managed() || OnScreen(geometry_));
+  WindowWidget& w = *widget_;
+  const SpritePolicy* sprite = w.Sprite();
+  const bool shown = wantShown_ && hasArea_ && (!sprite || sprite->Maps(geometry_));
   if (shown == mapped_) return;
   mapped_ = shown;
-  WindowWidget& w = *widget_;
-  // A managed sprite is withdrawn and mapped again the toolkit's way, which tells the
-  // window manager.
-  if (w.IsSprite() && !w.Managed() && everShown_ && (shown ? x11::Map(w) : x11::Unmap(w))) {
+  if (sprite && everShown_ && sprite->Remap(w, shown)) {
     if (!shown) w.LosePress();  // the toolkit still sees it shown; the grab is gone all the same
     return;
   }
   if (shown) {
-    // Not before the window manager has withdrawn it: it would drop the state set below.
-    if (w.Managed() && x11::MapWhenWithdrawn(w, [this] { ShowNow(); })) return;
+    if (sprite && !sprite->MayShowNow(w, [this] { ShowNow(); })) return;
     ShowNow();
   } else {
-    if (w.Managed()) x11::Withdrawing(w);  // before the window manager hears of the unmap
+    if (sprite) sprite->BeforeHide(w);  // before the window manager hears of the unmap
     w.hide();
   }
 }
@@ -313,41 +297,31 @@ void QtWindow::ApplyShown() {
 void QtWindow::ShowNow() {
   WindowWidget& w = *widget_;
   if (!mapped_ || w.isVisible()) return;  // hidden again while the map was held back
-  x11::SkipTaskbarAndPager(w);
-  if (w.Managed()) x11::SkipWhenMapped(w);
-  if (w.IsSprite()) x11::NoShadow(w);
-  if (w.Plain()) x11::SetBackground(w, w.surface_->backColor);
+  const SpritePolicy* sprite = w.Sprite();
+  x11::SkipTaskbarAndPager(w.X11());
+  if (sprite) {
+    sprite->BeforeShow(w);
+    x11::NoShadow(w.X11());
+  }
+  if (w.Plain()) x11::SetBackground(w.X11(), w.surface_->backColor);
   w.show();
-  // Not for a managed sprite: the window manager would withdraw it and manage it afresh.
-  if (w.testAttribute(Qt::WA_TranslucentBackground) && !w.Managed()) x11::ForgetEarlyShadow(w);
-  if (w.IsSprite()) {
-    StackAsSprite(true);  // the toolkit shows a window on top of all, the taskbar included
+  if (sprite) {
+    sprite->AfterShow(w);
+    sprite->Stack(w, true);  // the toolkit shows a window on top of all, the taskbar included
     everShown_ = true;
   }
 }
 
 void QtWindow::Raise() {
   if (!mapped_) return;
-  if (widget_->IsSprite())
-    StackAsSprite();
+  if (const SpritePolicy* sprite = widget_->Sprite())
+    sprite->Stack(*widget_, false);
   else
     widget_->raise();
 }
 
-// Directly below the lowest window the window manager keeps above the ordinary ones, so
-// above every ordinary window and the program's other sprites and under the taskbar; at
-// the top when nothing is kept above. Never at the bottom: a window manager may keep a
-// full-screen window of its own down there, which would then take every press.
-void QtWindow::StackAsSprite(bool justShown) {
-  if (widget_->Managed()) {
-    x11::RaiseManaged(*widget_, justShown);  // the window manager keeps it under its docks
-    return;
-  }
-  if (!x11::StackBelow(*widget_, x11::LowestKeptAbove())) widget_->raise();
-}
-
 // From the stacking order the server has reported: nothing is asked of it.
-bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered(*widget_); }
+bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered(widget_->X11()); }
 
 bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
   if (!outline) {
@@ -366,7 +340,7 @@ void QtWindow::Changed(SurfaceChange change, int32_t) {
   switch (change) {
     case SurfaceChange::kBackColor:
       if (w.Plain() && everShown_) {
-        x11::SetBackground(w, w.surface_->backColor);
+        x11::SetBackground(w.X11(), w.surface_->backColor);
         return;
       }
       break;

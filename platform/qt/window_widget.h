@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/qt/x11/window_record.h"
 #include "platform/types.h"
 
 class QEventLoop;
@@ -22,6 +23,7 @@ namespace plat::qt {
 
 class QtBackend;
 class Resources;
+class SpritePolicy;
 
 class WindowWidget final : public QWidget {
  public:
@@ -30,8 +32,12 @@ class WindowWidget final : public QWidget {
 
   const WindowDesign& Design() const { return design_; }
   bool IsSprite() const { return design_.kind != WindowKind::kDialog; }
-  // A sprite that the window manager manages and stacks (x11::SpritesManaged).
-  bool Managed() const { return IsSprite() && !(windowFlags() & Qt::BypassWindowManagerHint); }
+  // How a sprite meets the window manager; null for a dialog.
+  const SpritePolicy* Sprite() const { return sprite_; }
+  // A sprite that the window manager manages and stacks.
+  bool Managed() const;
+  // Its X window's state, dropped with the widget.
+  x11::WindowRecord& X11() { return x11_; }
   // No event reaches the sink and nothing is painted from the surface any more.
   void CutOff();
 
@@ -64,6 +70,8 @@ class WindowWidget final : public QWidget {
   void LosePress();
 
   const WindowDesign& design_;
+  const SpritePolicy* sprite_;
+  x11::WindowRecord x11_{*this};
   const Surface* surface_;
   InputSink* sink_;
   Resources& resources_;
@@ -96,7 +104,6 @@ class QtWindow final : public NativeWindow {
  private:
   void ApplyShown();
   void ShowNow();  // the toolkit's show, once nothing holds the map back
-  void StackAsSprite(bool justShown = false);
 
   QtBackend& backend_;
   WindowWidget* widget_;

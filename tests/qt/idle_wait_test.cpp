@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/api.h"
-#include "platform/qt/x11.h"
+#include "platform/qt/x11/stacking.h"
 #include "tests/qt/desktop.h"
 
 namespace {

@@ -1,18 +1,28 @@
 // Plays the real game on the Qt backend: starts a game from the start panel, presses the
 // push-button when a flying bomb comes near the figure, and starts the next game once the
 // title is back; after PRESSES presses (default: no limit) it lets the bombs hit. After
-// SECONDS (default: never) it asks the game to end and, as the game ends, prints what it
-// did as key=value lines on stdout, with the process's CPU time split by what the game
-// was doing: the title, the start sequence, the walk (the figure on the floor, dodging or
-// not), the crash with its explosion, and the completion.
+// SECONDS (default: never; 0 too), or once GAMES games (default: no limit) have ended and
+// the title is back, it asks the game to end and, as the game ends, prints what it did as
+// key=value lines on stdout, with the process's CPU time, passes and wake-ups split by what
+// the game was doing: the title, the start sequence, the walk (the figure on the floor,
+// dodging or not), the crash with its explosion, and the completion.
 //
-//   autopilot [SECONDS [PRESSES]]
+//   autopilot [SECONDS [PRESSES [GAMES]]]
+//
+// With TARO_MARK_PASSES=1 each pass's end is marked in the game's X request stream, for
+// tools/x_requests to split a trace of it by pass (pass_log.h).
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "game/main_loop.h"
 #include "platform/hooks.h"
+#include "tools/autopilot/pass_log.h"
 #include "tools/autopilot/pilot.h"
 #include "tools/common/cpu_time.h"
 #include "tools/common/run_game.h"
@@ -22,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 enum Phase { kTitle, kStart, kWalk, kCrash, kCompletion, kPhases };
+static_assert(kPhases == tools::PassLog::kPhases, "one letter a phase in the pass log");
 constexpr const char* kPhaseNames[kPhases] = {"title", "start", "walk", "crash", "completion"};
 
 // What the game is doing at a pump. A crash runs inside a walking pass, with the figure
@@ -35,21 +46,44 @@ Phase PhaseNow() {
   return player && player->Visible() ? kWalk : kCrash;
 }
 
+// A request that has no reply and changes nothing, on the toolkit's connection, so that it
+// falls between the pass's own requests in their order.
+void MarkPass() {
+  auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x && x->connection()) xcb_no_operation(x->connection());
+}
+
+bool MarkingAsked() {
+  const char* v = std::getenv("TARO_MARK_PASSES");
+  return v && std::strcmp(v, "1") == 0;
+}
+
 class Autopilot final : public plat::KeepTick {
  public:
-  Autopilot(long seconds, long presses)
-      : seconds_(seconds), start_(Clock::now()), pilot_(presses) {}
+  Autopilot(long seconds, long presses, long games)
+      : seconds_(seconds), games_(games), start_(Clock::now()), pilot_(presses),
+        passes_(MarkingAsked() ? MarkPass : nullptr) {}
+
+  void Sleep(plat::Backend& b, uint32_t ms) override {
+    passes_.EndPass(PhaseNow());
+    b.Sleep(ms);
+  }
 
   void Pump(plat::Backend& b) override {
     b.Pump();
     Account();
+    const bool title = taro::sScene == taro::kResetScr;
     if (taro::sScene == taro::kComplete && !atGoal_) {
       atGoal_ = true;
       ++goals_;
-    } else if (taro::sScene == taro::kResetScr) {
+    } else if (title) {
       atGoal_ = false;
     }
-    if (seconds_ > 0 && Clock::now() - start_ >= std::chrono::seconds(seconds_)) {
+    // The last game has ended once the title is back after its start.
+    if (games_ > 0 && pilot_.Counts().games == games_ && taro::sScene == taro::kInit)
+      lastStarted_ = true;
+    if ((seconds_ > 0 && Clock::now() - start_ >= std::chrono::seconds(seconds_)) ||
+        (lastStarted_ && title)) {
       taro::sScene = taro::kEnd;  // again at every pump: a running script overwrites it
       return;
     }
@@ -64,6 +98,7 @@ class Autopilot final : public plat::KeepTick {
       std::printf("%s_seconds=%.1f\n%s_cpu_pct=%.3f\n", kPhaseNames[p], s.wall, kPhaseNames[p],
                   s.wall > 0 ? 100.0 * s.cpu / s.wall : 0.0);
     }
+    passes_.Print(kPhaseNames);
     std::fflush(stdout);
     plat::Hooks::End(b, code);
   }
@@ -84,9 +119,11 @@ class Autopilot final : public plat::KeepTick {
     lastCpu_ = cpu;
   }
 
-  const long seconds_;
+  const long seconds_, games_;
   const Clock::time_point start_;
   tools::Pilot pilot_;
+  tools::PassLog passes_;
+  bool lastStarted_ = false;
   long goals_ = 0;
   bool atGoal_ = false;
   Clock::time_point lastPump_ = start_;
@@ -100,5 +137,6 @@ int main(int argc, char** argv) {
   const char* tool = "autopilot";
   const long seconds = tools::NumberArg(tool, argc > 1 ? argv[1] : nullptr, 0, 0, 1000000);
   const long presses = tools::NumberArg(tool, argc > 2 ? argv[2] : nullptr, -1, 0, 1000000);
-  tools::RunGameWith<Autopilot>(tool, argv[0], seconds, presses);
+  const long games = tools::NumberArg(tool, argc > 3 ? argv[3] : nullptr, 0, 1, 1000000);
+  tools::RunGameWith<Autopilot>(tool, argv[0], seconds, presses, games);
 }

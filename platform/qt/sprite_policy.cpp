@@ -1,0 +1,83 @@
+// The two ways a sprite meets the window manager: past it, and managed by it.
+#include "platform/qt/sprite_policy.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/qt/window_widget.h"
+#include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/shadows.h"
+#include "platform/qt/x11/sprite_requests.h"
+#include "platform/qt/x11/stacking.h"
+#include "platform/qt/x11/window_manager.h"
+
+namespace plat::qt {
+namespace {
+
+// Past the window manager, which keeps the windows it manages inside the work area, a
+// sprite stands exactly where it is put, also below the floor line and off the screen,
+// with no frame and no taskbar entry; the program keeps it under the taskbar.
+class PastWindowManager final : public SpritePolicy {
+ public:
+  bool Managed() const override { return false; }
+  Qt::WindowFlags Flags() const override {
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+  }
+  bool Maps(const QRect&) const override { return true; }
+  // The toolkit keeps it as shown and repaints it when it is exposed again.
+  bool Remap(WindowWidget& w, bool shown) const override {
+    return shown ? x11::Map(w.X11()) : x11::Unmap(w.X11());
+  }
+  bool MayShowNow(WindowWidget&, std::function<void()>) const override { return true; }
+  void BeforeShow(WindowWidget&) const override {}
+  void AfterShow(WindowWidget& w) const override {
+    if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w.X11());
+  }
+  void BeforeHide(WindowWidget&) const override {}
+  // Directly below the lowest window kept above the ordinary ones; at the top when there
+  // is none. Never at the bottom: a window manager may keep a full-screen window of its
+  // own down there, which would then take every press.
+  void Stack(WindowWidget& w, bool) const override {
+    if (!x11::StackBelow(w.X11(), x11::LowestKeptAbove())) w.raise();
+  }
+};
+
+// A plain frameless window, of the type the toolkit gives those, so that no window
+// manager hides it with an inactive program's tools. It keeps it under its docks.
+class ManagedByWindowManager final : public SpritePolicy {
+ public:
+  bool Managed() const override { return true; }
+  Qt::WindowFlags Flags() const override {
+    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+           Qt::NoDropShadowWindowHint;
+  }
+  // A window manager keeps its windows partly on the screen: one wholly off it, which
+  // shows nothing anyway, is withdrawn instead of pushed back in.
+  bool Maps(const QRect& box) const override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return !screen || box.intersects(screen->virtualGeometry());
+  }
+  // Withdrawn and mapped again the toolkit's way, which tells the window manager.
+  bool Remap(WindowWidget&, bool) const override { return false; }
+  // Not before the window manager has withdrawn it: it would drop the state set for the map.
+  bool MayShowNow(WindowWidget& w, std::function<void()> show) const override {
+    return !x11::MapWhenWithdrawn(w.X11(), std::move(show));
+  }
+  void BeforeShow(WindowWidget& w) const override { x11::SkipWhenMapped(w.X11()); }
+  // No unmap and map: the window manager would withdraw it and manage it afresh.
+  void AfterShow(WindowWidget&) const override {}
+  void BeforeHide(WindowWidget& w) const override { x11::Withdrawing(w.X11()); }
+  void Stack(WindowWidget& w, bool justShown) const override { x11::RaiseManaged(w.X11(), justShown); }
+};
+
+}  // namespace
+
+const SpritePolicy& SpritePolicyOfDesktop() {
+  static const PastWindowManager past;
+  static const ManagedByWindowManager managed;
+  static const SpritePolicy& chosen = x11::SpritesManaged() ? static_cast<const SpritePolicy&>(managed) : past;
+  return chosen;
+}
+
+}  // namespace plat::qt

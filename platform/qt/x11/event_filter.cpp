@@ -1,0 +1,34 @@
+// Which of the toolkit's events are echoes of our own moves, and the maps it hears of.
+#include "platform/qt/x11/event_filter.h"
+
+#include <QByteArray>
+#include <QWidget>
+#include <xcb/xcb.h>
+
+#include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/window_record.h"
+
+namespace plat::qt::x11 {
+
+bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t") return false;
+  const auto* e = static_cast<const xcb_generic_event_t*>(message);
+  const uint8_t kind = e->response_type & 0x7f;
+  if (kind == XCB_MAP_NOTIFY) {
+    const auto& m = *reinterpret_cast<const xcb_map_notify_event_t*>(e);
+    if (m.event == m.window)
+      if (WindowRecord* r = x_.Find(m.window)) Mapped(*r);
+    return false;
+  }
+  if (kind != XCB_CONFIGURE_NOTIFY) return false;
+  // The echo of a move of our own of a sprite the server paints by itself. The toolkit
+  // answers each with three round trips (coordinates and frame margins) to learn what we
+  // already know; only a change of size concerns it.
+  const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+  if (c.event != c.window) return false;
+  const WindowRecord* r = x_.Find(c.window);
+  return r && r->movedByUs && r->Widget().width() == c.width && r->Widget().height() == c.height;
+}
+
+}  // namespace plat::qt::x11

@@ -1,0 +1,20 @@
+// The toolkit's X events looked at before it handles them: the echoes of our own moves
+// dropped, and the maps of managed sprites taken note of.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+
+namespace plat::qt::x11 {
+
+class Connection;
+
+class EventFilter final : public QAbstractNativeEventFilter {
+ public:
+  explicit EventFilter(Connection& x) : x_(x) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+ private:
+  Connection& x_;
+};
+
+}  // namespace plat::qt::x11

@@ -1,0 +1,61 @@
+// Map, unmap, move, stack and background of a sprite, as single requests.
+#include "platform/qt/x11/sprite_requests.h"
+
+#include <QWidget>
+
+#include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/window_record.h"
+
+namespace plat::qt::x11 {
+
+bool Map(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x) return false;
+  xcb_map_window(x->Xcb(), r.Id());
+  return true;
+}
+
+bool Unmap(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x) return false;
+  xcb_unmap_window(x->Xcb(), r.Id());
+  return true;
+}
+
+bool Move(WindowRecord& r, int x, int y, bool serverPainted) {
+  const Connection* c = Connection::Get();
+  // Under the toolkit's own scaling its coordinates are not the server's.
+  if (!c || r.Widget().devicePixelRatioF() != 1.0) return false;
+  const uint32_t values[] = {uint32_t(x), uint32_t(y)};
+  const xcb_window_t id = r.Id();
+  if (serverPainted) r.movedByUs = true;
+  xcb_configure_window(c->Xcb(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  return true;
+}
+
+void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling) {
+  if (sibling) {
+    const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  } else {
+    const uint32_t values[] = {XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, values);
+  }
+}
+
+bool CanSetBackground() {
+  const Connection* x = Connection::Get();
+  return x && x->Visual().TrueColour();
+}
+
+bool SetBackground(WindowRecord& r, uint32_t color) {
+  if (!CanSetBackground()) return false;
+  const Connection& x = *Connection::Get();
+  const xcb_window_t w = r.Id();
+  const uint32_t pixel = x.Visual().Pixel(color, r.Widget().testAttribute(Qt::WA_TranslucentBackground));
+  xcb_change_window_attributes(x.Xcb(), w, XCB_CW_BACK_PIXEL, &pixel);
+  xcb_clear_area(x.Xcb(), 0, w, 0, 0, 0, 0);
+  return true;
+}
+
+}  // namespace plat::qt::x11

@@ -1,0 +1,25 @@
+// The requests of our own for sprites past the window manager: map, unmap, move and
+// stack, each one request and no round trip, and the background the server paints.
+// All return false off X11.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+namespace plat::qt::x11 {
+
+class WindowRecord;
+
+bool Map(WindowRecord& r);
+bool Unmap(WindowRecord& r);
+// The toolkit hears no echo of the move (event_filter.cpp).
+bool Move(WindowRecord& r, int x, int y, bool serverPainted);
+// Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
+bool SetBackground(WindowRecord& r, uint32_t color);
+bool CanSetBackground();
+
+// Stacks `w` directly below `sibling`; sibling 0: at the top of everything.
+void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling);
+
+}  // namespace plat::qt::x11

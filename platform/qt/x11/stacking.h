@@ -1,0 +1,71 @@
+// The watching connection: the stacking of the root's children followed from the server's
+// events into the mirror (stacking_order.h), which windows the window manager keeps above
+// the ordinary ones (with round trips, when they may have changed), and the restacks that
+// the band rule calls for, sent.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <span>
+#include <unordered_set>
+
+#include "platform/qt/x11/stacking_order.h"
+
+class QSocketNotifier;
+
+namespace plat::qt::x11 {
+
+class Connection;
+class WindowRecord;
+
+class Stacking {
+ public:
+  // Opens the watching connection and reads the root's children; null when it cannot.
+  static std::unique_ptr<Stacking> Open(Connection& x);
+  ~Stacking();
+
+  xcb_connection_t* Xcb() const { return watch_; }
+  void SetFilters(bool (*ours)(unsigned long), bool (*sprite)(unsigned long));
+  // An event of the root's substructure; what it meant beyond the order.
+  stacking::Heard Follow(const xcb_generic_event_t& e);
+  // The window manager's client list or the work area changed.
+  void KeptAboveChanged() { order_.KeptAboveChanged(); }
+  unsigned long Epoch() const { return order_.Epoch(); }
+  bool BandCheckDue() const { return order_.BandCheckDue(); }
+  // Every shown sprite above the lowest kept-above window goes back directly under it.
+  void KeepSpritesInBand();
+  xcb_window_t LowestKeptAbove();
+  // Of the root's child that holds the window (its frame, when managed).
+  bool Viewable(WindowRecord& r);
+  bool Covered(WindowRecord& r);
+  // Stacks `w` below `sibling` (0: at the top), and follows it at once.
+  void Restack(xcb_window_t w, xcb_window_t sibling);
+
+ private:
+  Stacking(Connection& x, xcb_connection_t* watch);
+  stacking::Inputs Inputs();
+  std::unordered_set<uint32_t> FindKeptAbove(std::span<const stacking::Child> children) const;
+  uint32_t FrameOf(uint32_t window);
+
+  Connection& x_;
+  xcb_connection_t* watch_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  stacking::Order order_;
+  bool (*ours_)(unsigned long) = nullptr;
+};
+
+// `ours` tells the program's windows, `sprite` the ones that live in the ordinary band.
+void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned long window));
+// The lowest of the windows the window manager keeps above the ordinary ones, as a child
+// of the root; 0 when there is none.
+unsigned long LowestKeptAbove();
+// Moves on whenever another program's window or the window manager's client list changed.
+unsigned long RestackEpoch();
+// Whether another program's window on the screen lies above the window, below the docks,
+// or the window stands above a dock: a raise would change the order.
+bool Covered(WindowRecord& r);
+// Stacks the window directly below `sibling`; sibling 0: at the top of everything.
+bool StackBelow(WindowRecord& r, unsigned long sibling);
+
+}  // namespace plat::qt::x11

@@ -1,0 +1,36 @@
+// What the X code keeps about one of the program's native windows, in one record owned
+// by the window's widget: dropping the widget drops all of it, and the connection finds
+// the record by the window's id for as long as it lives.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/qt/x11/managed_sprite.h"
+
+class QWidget;
+
+namespace plat::qt::x11 {
+
+class WindowRecord {
+ public:
+  explicit WindowRecord(QWidget& widget) : widget_(widget) {}
+  ~WindowRecord();
+  WindowRecord(const WindowRecord&) = delete;
+  WindowRecord& operator=(const WindowRecord&) = delete;
+
+  QWidget& Widget() const { return widget_; }
+  // The X window, made now if the toolkit has not made it yet.
+  uint32_t Id();
+  // The X window if it has been made; 0 otherwise.
+  uint32_t KnownId() const { return id_; }
+
+  bool movedByUs = false;  // moved with requests of our own (sprite_requests.cpp)
+  uint32_t frame = 0;      // the window manager's frame around it, once looked up
+  ManagedLife managed;
+
+ private:
+  QWidget& widget_;
+  uint32_t id_ = 0;
+};
+
+}  // namespace plat::qt::x11
