@@ -105,9 +105,9 @@ for phase in walk start crash; do
     "${m[autopilot_${phase}_cpu_pct]:-?} % over ${m[autopilot_${phase}_seconds]:-?} s" "" -
 done
 wakes=$(awk -v w="${m[autopilot_walk_wakes]}" -v p="${m[autopilot_walk_passes]}" \
-  'BEGIN { printf "%.2f", p > 0 ? w / p : 0 }')
+  'BEGIN { printf "%.2f", (p > 0 ? w / p : 0) }')
 loop_wakes=$(awk -v w="${m[autopilot_walk_loop_wakes]:-0}" -v p="${m[autopilot_walk_passes]}" \
-  'BEGIN { printf "%.2f", p > 0 ? w / p : 0 }')
+  'BEGIN { printf "%.2f", (p > 0 ? w / p : 0) }')
 row "Wake-ups a pass in play (every thread)" "$wakes (loop thread $loop_wakes)" "<= 1.2" \
   "$(check "$wakes <= 1.2")"
 row "X requests a pass, games with crashes (xtrace)" \
@@ -181,7 +181,8 @@ conditions+="; CPU steal during the run ${steal} %"
 play="autopilot: ${m[autopilot_games]:-?} games, ${m[autopilot_presses]:-?} presses"
 play+=", ${m[autopilot_goals]:-?} goals, ${m[autopilot_walk_passes]} walking passes"
 play+="; xtrace: ${m[xreq_games]:-?} games that end in crashes, ${m[xreq_passes]:-?} passes"
-play+="; round trips a game by name: ${m[xreq_round_trips_by_name]:-?}"
+play+="; a game's round trips by name: ${m[xreq_round_trips_by_name]:-?}"
+play+="; a game's requests the screen does not need, by name: ${m[xreq_overhead_by_name]:-?}"
 runs="starts: ${m[map_runs]:-?} ms; presses: ${m[press_samples_ms]:-?} ms"
 runs+="; bursts (calm | clicks), Linux: ${m[linux_bursts]} | ${m[linux_flood_bursts]:-?} ms"
 runs+=", wine: ${m[wine_bursts]} | ${m[wine_flood_bursts]:-?} ms"

@@ -121,6 +121,7 @@ TEST(XRequestsTest, CountsWholeGamesByPass) {
       "002:<:0001: 24: Request(20): GetProperty delete=false(0x00) window=0x0000050d",
       "002:>:0001:32: Reply to GetProperty: type=None(0x0) bytes-after=0x00000000",
       "001:<:0005:  8: Request(10): UnmapWindow window=0x00400006",
+      "001:<:000a: 20: XInputExtension-Request(131,46): XISelectEvents win=0x0000050d",
       kMark,  // crash
       kMark,  // title, a pass that sends nothing
       "001:<:0006:  8: Request(8): MapWindow window=0x00400006",
@@ -134,16 +135,18 @@ TEST(XRequestsTest, CountsWholeGamesByPass) {
   auto f = ReportOf(trace, "T1 S1 W1 C1 T1 S1 W1 C1");
   EXPECT_EQ(f["games"], "2");
   EXPECT_EQ(f["passes"], "7");
-  EXPECT_EQ(f["requests"], "8");
+  EXPECT_EQ(f["requests"], "9");
   EXPECT_EQ(f["needed"], "6");
-  EXPECT_EQ(f["ratio"], "1.333");
+  EXPECT_EQ(f["ratio"], "1.500");
   EXPECT_EQ(f["round_trips"], "2");
   EXPECT_EQ(f["round_trips_by_name"], "GetProperty 0.5, TranslateCoordinates 0.5");
-  EXPECT_EQ(f["first_game_ratio"], "1.667");
+  EXPECT_EQ(f["overhead_by_name"],
+            "GetProperty 0.5, TranslateCoordinates 0.5, XInputExtension:XISelectEvents 0.5");
+  EXPECT_EQ(f["first_game_ratio"], "2.000");
   EXPECT_EQ(f["later_games_ratio"], "1.000");
   EXPECT_EQ(f["start_ratio"], "1.500");  // the query counts where it was sent
   EXPECT_EQ(f["walk_ratio"], "1.000");
-  EXPECT_EQ(f["crash_ratio"], "1.500");  // the other connection's query falls in the crash
+  EXPECT_EQ(f["crash_ratio"], "2.000");  // the other connection's query falls in the crash
   EXPECT_EQ(f["title_requests"], "0");
 }
 

@@ -16,6 +16,7 @@ void Counts::operator+=(const Counts& o) {
   needed += o.needed;
   trips += o.trips;
   for (const auto& [name, n] : o.tripsByName) tripsByName[name] += n;
+  for (const auto& [name, n] : o.overheadByName) overheadByName[name] += n;
 }
 
 Counts& Tally::Current() {
@@ -31,7 +32,10 @@ void Tally::Add(const TraceLine& line) {
   } else if (line.kind == TraceLine::kRequest) {
     Counts& c = Current();
     ++c.all;
-    if (Needed(line.name, line.args)) ++c.needed;
+    if (Needed(line.name, line.args))
+      ++c.needed;
+    else
+      ++c.overheadByName[line.name];
     sent_[key] = {marks_, line.name};  // a later request with the same number replaces it
   } else if (line.kind == TraceLine::kReply) {
     const auto it = sent_.find(key);
@@ -73,8 +77,8 @@ std::string Fixed(double v, int digits) {
 }
 
 // "TranslateCoordinates 155.0, GetProperty 65.3, ...": the most frequent first, per game.
-std::string ByName(const Counts& c, long games, size_t most) {
-  std::vector<std::pair<std::string, long>> v(c.tripsByName.begin(), c.tripsByName.end());
+std::string ByName(const std::map<std::string, long>& counts, long games, size_t most) {
+  std::vector<std::pair<std::string, long>> v(counts.begin(), counts.end());
   std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.second > b.second; });
   std::string out;
   for (size_t i = 0; i < v.size() && i < most; ++i) {
@@ -112,7 +116,8 @@ std::string Report(const Tally& tally, const std::string& phases) {
     << "\nneeded_per_pass=" << Fixed(double(whole.needed) / passes, 2)
     << "\nround_trips=" << whole.trips
     << "\nround_trips_per_game=" << Fixed(double(whole.trips) / double(games), 1)
-    << "\nround_trips_by_name=" << ByName(whole, games, 6)
+    << "\nround_trips_by_name=" << ByName(whole.tripsByName, games, 6)
+    << "\noverhead_by_name=" << ByName(whole.overheadByName, games, 8)
     << "\nfirst_game_ratio=" << Ratio(firstGame) << "\nlater_games_ratio=" << Ratio(laterGames)
     << "\nfirst_crash_ratio=" << Ratio(firstCrash) << "\nlater_crash_ratio=" << Ratio(laterCrash)
     << '\n';

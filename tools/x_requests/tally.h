@@ -15,7 +15,7 @@ namespace xreq {
 
 struct Counts {
   long all = 0, needed = 0, trips = 0;
-  std::map<std::string, long> tripsByName;
+  std::map<std::string, long> tripsByName, overheadByName;
   void operator+=(const Counts& o);
 };
 
