@@ -65,7 +65,7 @@ case $name in
   gnome-*) input key Escape ;;
 esac
 has_focus() { [ "$("$probe" top "$("$probe" focus)")" = "$("$probe" top "$xt")" ]; }
-wait_for 5 has_focus || { report xterm FAIL "did not get the focus"; }
+until_ok 5 has_focus || { report xterm FAIL "did not get the focus"; }
 sleep 1  # animations of a new window
 # A rootless X server without an output display has no picture of the screen: the checks
 # of pixels are then skipped, and the outline check says what the server holds instead.
@@ -80,7 +80,7 @@ bottom_panel=0; [ "$floor" -lt "$screen_h" ] && bottom_panel=1
 "$game" >"$work/game.log" 2>&1 &
 pid=$!
 sized() { "$probe" list "$pid" | awk -v w="$1" -v h="$2" '$2 == "viewable" && $5 == w && $6 == h {print $1, $3, $4; exit}' | grep .; }
-if ! wait_for 15 sized 80 39 >/dev/null; then
+if ! until_ok 15 sized 80 39 >/dev/null; then
   report floor FAIL "no start panel appeared"; shot no-panel; tree no-panel; exit 1
 fi
 read -r panel px py < <(sized 80 39)
@@ -88,7 +88,7 @@ read -r panel px py < <(sized 80 39)
 # the game's ever listed without the exclusion, nor one destroyed while still listed.
 "$probe" listing "$pid" 200000 >"$work/listing.txt" 2>"$work/listing.err" &
 lister=$!
-wait_for 5 grep -q watching "$work/listing.err"
+until_ok 5 grep -q watching "$work/listing.err"
 check floor "panel bottom $((py + 39)), work area bottom $floor" [ $((py + 39)) -eq "$floor" ]
 sleep 0.5  # its first paint, and the compositor's
 shot title
@@ -167,12 +167,12 @@ if [ "$bottom_panel" = 1 ] && [ "$pictures" = 1 ]; then
   "$probe" watch "$pid" "$panel" 0 "$floor" "$screen_w" $((screen_h - floor)) 90000 \
     "$work/strip-worst.ppm" >"$work/watch.txt" 2>"$work/watch.err" &
   watcher=$!
-  wait_for 5 grep -q watching "$work/watch.err"
+  until_ok 5 grep -q watching "$work/watch.err"
 fi
 input mousemove $((px + 9)) $((py + 28)) click 1
 t1=$(now_ms)
 risen() { sized 32 32 | awk -v f="$floor" '$3 <= f - 32 {ok = 1} END {exit !ok}'; }
-if wait_for 10 risen; then
+if until_ok 10 risen; then
   sleep 0.2
   report start PASS "the figure rose $(( $(now_ms) - t1 )) ms after the press to y $(sized 32 32 | cut -d' ' -f3) (floor - 32 = $((floor - 32)))"
   shot play
@@ -194,11 +194,11 @@ if [ -n "$watcher" ]; then
   else check strip "$worst sprite px in the panel's strip (worst look at $at ms of $looks looks)" [ "$worst" = 0 ]; fi
 else
   report strip SKIP "$([ "$pictures" = 0 ] && echo 'no picture of the screen' || echo 'no panel at the bottom')"
-  wait_for 90 panel_shown
+  until_ok 90 panel_shown
 fi
 
 # The menu's first item, the version dialog, closed with Return; five times.
-wait_for 90 panel_shown
+until_ok 90 panel_shown
 sleep 0.3
 # Back on the title after a game: nothing of the game's earlier windows (the balloon's
 # text, a shadow) is left on the screen where it played, left and right of the panel.
@@ -209,10 +209,10 @@ panel_shown() { "$probe" list "$pid" | awk -v id="$panel" '$1 == id && $2 == "vi
 rounds=0 why=''
 for round in 1 2 3 4 5; do
   input mousemove $((px + 9)) $((py + 28)) click 3
-  if ! wait_for 3 menu_open; then why="round $round: no menu"; break; fi
+  if ! until_ok 3 menu_open; then why="round $round: no menu"; break; fi
   sleep 0.2
   input key Down Return
-  if ! wait_for 5 dialog >/dev/null; then why="round $round: no dialog"; break; fi
+  if ! until_ok 5 dialog >/dev/null; then why="round $round: no dialog"; break; fi
   d=$(dialog)
   if [ "$round" = 1 ]; then
     sleep 0.3; shot dialog
@@ -229,10 +229,10 @@ for round in 1 2 3 4 5; do
     read -r _ _ _ fx fy fw fh _ < <("$probe" tree | awk -v id="$("$probe" top "$d")" '$1 == id')
     [ -n "${fh:-}" ] && convert "$work/dialog.png" -crop "$((fw + 40))x$((fh + 40))+$((fx - 20))+$((fy - 20))" +repage "$work/dialog-frame.png" 2>/dev/null
   fi
-  wait_for 3 eval '[ "$("$probe" focus)" = "$d" ]'
+  until_ok 3 eval '[ "$("$probe" focus)" = "$d" ]'
   input key Return
-  if ! wait_for 5 eval '! dialog >/dev/null'; then why="round $round: Return did not close the dialog"; break; fi
-  wait_for 3 panel_shown
+  if ! until_ok 5 eval '! dialog >/dev/null'; then why="round $round: Return did not close the dialog"; break; fi
+  until_ok 3 panel_shown
   sleep 0.3
   if ! hit_ok; then
     why="round $round: a press on the panel goes to $hit_win (pid ${hit_pid:-?}); $("$probe" stacking "$pid" "$xt")"
@@ -244,25 +244,25 @@ done
 check dialog "${why:-5 of 5 opened and closed, the panel clickable after each}" [ "$rounds" = 5 ]
 stack_check after-dialog
 xdotool windowactivate --sync "$xt" >/dev/null 2>&1
-wait_for 3 has_focus
+until_ok 3 has_focus
 
 # After the dialogs, a game started again; then its end.
 input mousemove $((px + 9)) $((py + 28)) click 1
-if wait_for 10 risen; then
+if until_ok 10 risen; then
   report start-again PASS "the figure rose after the dialogs"
-  wait_for 90 panel_shown
+  until_ok 90 panel_shown
 else
   report start-again FAIL "no figure 10 s after a press ($("$probe" hit $((px + 9)) $((py + 28))))"
   shot no-start-again; tree no-start-again
 fi
 
 # The exit tile.
-wait_for 10 panel_shown
+until_ok 10 panel_shown
 sleep 0.3
 input mousemove $((px + 67)) $((py + 28)) click 1
 t2=$(now_ms)
 ended() { [ ! -e "/proc/$pid" ] || grep -q ') Z' "/proc/$pid/stat"; }
-if wait_for 3 ended; then
+if until_ok 3 ended; then
   took=$(( $(now_ms) - t2 ))
   wait "$pid"; status=$?; pid=''
   check quit "status $status after $took ms" [ "$status" = 0 ]
