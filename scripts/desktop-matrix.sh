@@ -11,7 +11,8 @@
 #
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
-# BUILD_DIR holds yokeyoke and tools/window_probe (a Debug build of build/test will do).
+# BUILD_DIR holds yokeyoke, tools/window_probe and tools/desktop_checks (a Debug build of
+# build/test will do).
 # Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
 # lists them and says why). Screenshots, stacking dumps and logs go to
 # BUILD_DIR/desktop-matrix/DESKTOP.
@@ -23,7 +24,8 @@ shift
 source "$here/matrix/desktop.sh"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${desktops_all[@]}")
-for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe"; do
+for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe" \
+         "$build/tools/desktop_checks/desktop_checks"; do
   [ -x "$f" ] || { echo "desktop-matrix: $f is not built" >&2; exit 2; }
 done
 for tool in Xvfb xdotool xprop xwininfo xterm import convert dbus-run-session; do
