@@ -53,8 +53,9 @@ std::vector<xcb_window_t> WindowsOfPid(Connection& x, uint32_t pid) {
   return mine;
 }
 
-std::string ShortName(const std::string& atomName, const std::string& prefix) {
-  std::string s = atomName.rfind(prefix, 0) == 0 ? atomName.substr(prefix.size()) : atomName;
+std::string ShortName(const std::string& atomName, const std::string& marker) {
+  const size_t at = atomName.rfind(marker);
+  std::string s = at == std::string::npos ? atomName : atomName.substr(at + marker.size());
   for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
   return s;
 }

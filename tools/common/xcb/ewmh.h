@@ -29,8 +29,8 @@ std::string Title(Connection& x, xcb_window_t w);
 // Every window that says it belongs to the process, parents before children.
 std::vector<xcb_window_t> WindowsOfPid(Connection& x, uint32_t pid);
 
-// "_NET_WM_WINDOW_TYPE_DIALOG" less "_NET_WM_WINDOW_TYPE_", in lower case: "dialog". A
-// name without the prefix is kept whole, in lower case.
-std::string ShortName(const std::string& atomName, const std::string& prefix);
+// What follows the last `marker` in the atom's name, in lower case: "dialog" for
+// "_NET_WM_WINDOW_TYPE_DIALOG" and "_TYPE_"; a name without the marker whole, in lower case.
+std::string ShortName(const std::string& atomName, const std::string& marker);
 
 }  // namespace xh

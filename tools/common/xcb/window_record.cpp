@@ -19,9 +19,10 @@ bool WindowRecord::HasState(std::string_view s) const {
 namespace {
 
 std::vector<std::string> Names(Connection& x, const std::vector<uint32_t>& atoms,
-                               const char* prefix) {
+                               const char* marker) {
   std::vector<std::string> out;
-  for (uint32_t a : atoms) out.push_back(ShortName(x.AtomName(a), prefix));
+  for (uint32_t a : atoms)
+    if (const std::string name = x.AtomName(a); !name.empty()) out.push_back(ShortName(name, marker));
   return out;
 }
 
@@ -59,8 +60,8 @@ std::vector<WindowRecord> Records(Connection& x, const std::vector<xcb_window_t>
     r.title = Bytes(TakeProperty(x, asked[i].name));
     const std::string wmName = Bytes(TakeProperty(x, asked[i].wmName));
     if (r.title.empty()) r.title = wmName;
-    r.types = Names(x, Values32(TakeProperty(x, asked[i].type)), "_NET_WM_WINDOW_TYPE_");
-    r.states = Names(x, Values32(TakeProperty(x, asked[i].state)), "_NET_WM_STATE_");
+    r.types = Names(x, Values32(TakeProperty(x, asked[i].type)), "_TYPE_");
+    r.states = Names(x, Values32(TakeProperty(x, asked[i].state)), "_STATE_");
     // WM_CLASS: the instance and the class, each ended by a NUL.
     const std::string cls = Bytes(TakeProperty(x, asked[i].cls));
     const size_t nul = cls.find('\0');

@@ -20,7 +20,8 @@ struct WindowRecord {
   Box box;  // on the root
   bool mapped = false;  // viewable: mapped, and its parents too
   bool overrideRedirect = false;
-  // Short lower-case names, most specific type first: "utility", "dialog"; "skip_taskbar".
+  // The names after their last "_TYPE_" or "_STATE_", in lower case, most specific type
+  // first: "utility", "dialog"; "skip_taskbar".
   std::vector<std::string> types, states;
   std::string title;                // _NET_WM_NAME or WM_NAME
   std::string instance, className;  // WM_CLASS
