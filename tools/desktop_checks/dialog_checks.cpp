@@ -6,6 +6,8 @@
 
 #include "run.h"
 #include "session.h"
+#include "tools/window_probe/frame.h"
+#include "tools/window_probe/stacking.h"
 #include "until.h"
 
 namespace desktop_checks {
@@ -32,13 +34,15 @@ bool OwnMinimise(const std::string& desktop) {
 void FrameCheck(Session& s, xcb_window_t dialog) {
   Pause(300);
   s.Shot("dialog");
-  const Verdict v = s.probe.Frame(dialog);
-  if (v.status == 0)
-    s.report.Pass("dialog-frame", v.text);
-  else if (v.status == 3 && OwnMinimise(s.desktop))
-    s.report.Pass("dialog-frame", v.text + " (the minimise the window manager's own)");
+  const std::optional<probe::FrameReport> f = probe::ReadFrame(s.ps, dialog);
+  const std::string text = f ? f->Text() : "the dialog is gone";
+  const int status = f ? f->Status() : 1;
+  if (status == 0)
+    s.report.Pass("dialog-frame", text);
+  else if (status == 3 && OwnMinimise(s.desktop))
+    s.report.Pass("dialog-frame", text + " (the minimise the window manager's own)");
   else
-    s.report.Fail("dialog-frame", v.text);
+    s.report.Fail("dialog-frame", text);
   // The frame as the screen shows it, with a margin, for a look.
   if (const auto b = s.x.TopBox(dialog))
     Capture({"convert", s.File("dialog.png"), "-crop",
@@ -51,23 +55,23 @@ void FrameCheck(Session& s, xcb_window_t dialog) {
 std::string Round(Session& s, int round) {
   const std::string n = "round " + std::to_string(round) + ": ";
   s.Press(kStartZone, 3);
-  if (!Until(3, [&] { return s.probe.Grabbed(); })) return n + "no menu";
+  if (!Until(3, [&] { return probe::KeyboardGrabbed(s.ps); })) return n + "no menu";
   Pause(200);
   s.input.Key(kKeyDown);
   s.input.Key(kKeyReturn);
   std::optional<xcb_window_t> d;
   if (!Until(5, [&] { return (d = Dialog(s)).has_value(); })) return n + "no dialog";
   if (round == 1) FrameCheck(s, *d);
-  Until(3, [&] { return s.x.Focus() == *d; });
+  Until(3, [&] { return probe::Focus(s.ps) == *d; });
   s.input.Key(kKeyReturn);
   if (!Until(5, [&] { return !Dialog(s); })) return n + "Return did not close the dialog";
   Until(3, [&] { return s.PanelShown(); });
   Pause(300);
-  const Hit h = PressTarget(s);
-  if (h.pid != s.game) {
-    const std::string why = n + "a press on the panel goes to " + Hex(h.window) + " (pid " +
-                            (h.line.empty() ? "?" : std::to_string(h.pid)) + "); " +
-                            s.probe.Stacking(s.game, s.xterm).text;
+  const probe::Hit h = PressTarget(s);
+  if (h.pid != uint32_t(s.game)) {
+    const std::string why = n + "a press on the panel goes to " + Hex(h.top) + " (pid " +
+                            std::to_string(h.pid) + "); " +
+                            probe::CheckStacking(s.ps, uint32_t(s.game), s.xterm).Text();
     s.Tree("dialog-" + std::to_string(round));
     s.Shot("dialog-" + std::to_string(round));
     return why;

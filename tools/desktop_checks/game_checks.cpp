@@ -42,7 +42,8 @@ bool PanelChecks(Session& s) {
   // manager of the visual with alpha, so that nothing outside the outline is drawn.
   const long shaped = s.x.ShapedPixels(s.panel, kPanel), whole = long(kPanel.w) * kPanel.h;
   const int depth = s.x.Depth(s.panel);
-  const std::string cm = s.x.Cm();
+  const xcb_window_t owner = probe::CompositingManager(s.ps);
+  const std::string cm = owner ? Hex(owner) : "";
   s.report.Check("outline", shaped > 0 && shaped < whole && (cm.empty() || depth == 32),
                  std::to_string(shaped) + " of " + std::to_string(whole) +
                      " px in the shape, depth " + std::to_string(depth) + ", compositor " +
@@ -84,7 +85,7 @@ void StartAgain(Session& s) {
     s.report.Pass("start-again", "the figure rose after the dialogs");
     Until(90, [&] { return s.PanelShown(); });
   } else {
-    s.report.Fail("start-again", "no figure 10 s after a press (" + PressTarget(s).line + ")");
+    s.report.Fail("start-again", "no figure 10 s after a press (" + PressTarget(s).Text() + ")");
     s.Shot("no-start-again");
     s.Tree("no-start-again");
   }

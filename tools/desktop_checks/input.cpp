@@ -4,26 +4,15 @@
 
 #include <xcb/xtest.h>
 
-#include <cstdlib>
-
 #include "tools/common/xcb/reply.h"
 #include "until.h"
 
 namespace desktop_checks {
 
-Input::Input() {
-  const char* output = std::getenv("WINDOW_PROBE_OUTPUT");
-  const char* display = output && *output ? output : std::getenv("DISPLAY");
-  display_ = display ? display : "";
-  nested_ = output && *output;
-  x_ = std::make_unique<xh::Connection>(display_.c_str());
-}
-
 void Input::Fake(uint8_t type, uint8_t detail, int x, int y) {
-  if (!ok()) return;
-  xcb_test_fake_input(x_->Get(), type, detail, XCB_CURRENT_TIME, x_->Root(), int16_t(x),
+  xcb_test_fake_input(x_.Get(), type, detail, XCB_CURRENT_TIME, x_.Root(), int16_t(x),
                       int16_t(y), 0);
-  x_->Sync();  // the server has the event before the caller looks at what it did
+  x_.Sync();  // the server has the event before the caller looks at what it did
 }
 
 void Input::MoveTo(int x, int y) { Fake(XCB_MOTION_NOTIFY, 0, x, y); }
@@ -36,7 +25,7 @@ void Input::Click(int x, int y, int button) {
 }
 
 xcb_keycode_t Input::CodeOf(unsigned keysym) {
-  xcb_connection_t* c = x_->Get();
+  xcb_connection_t* c = x_.Get();
   const xcb_setup_t* setup = xcb_get_setup(c);
   const int first = setup->min_keycode, count = setup->max_keycode - first + 1;
   auto map = xh::Own(xcb_get_keyboard_mapping_reply(
@@ -50,7 +39,6 @@ xcb_keycode_t Input::CodeOf(unsigned keysym) {
 }
 
 void Input::Key(unsigned keysym) {
-  if (!ok()) return;
   const xcb_keycode_t code = CodeOf(keysym);
   if (!code) return;
   Fake(XCB_KEY_PRESS, code);

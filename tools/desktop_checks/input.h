@@ -4,22 +4,14 @@
 
 #include <xcb/xcb.h>
 
-#include <memory>
-#include <string>
-
 #include "tools/common/xcb/connection.h"
 
 namespace desktop_checks {
 
 class Input {
  public:
-  Input();
+  explicit Input(xh::Connection& out) : x_(out) {}
 
-  bool ok() const { return x_->Ok(); }
-  // The display name the pointer and pictures go through, for programs started for them.
-  const std::string& display() const { return display_; }
-  // Whether that is a nested compositor's output display, apart from the game's.
-  bool nested() const { return nested_; }
   void MoveTo(int x, int y);
   void Click(int x, int y, int button);  // moved there first
   void Key(unsigned keysym);             // pressed and released
@@ -27,9 +19,7 @@ class Input {
  private:
   void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0);
   xcb_keycode_t CodeOf(unsigned keysym);
-  std::string display_;
-  std::unique_ptr<xh::Connection> x_;
-  bool nested_ = false;
+  xh::Connection& x_;
 };
 
 // The keys the checks press.

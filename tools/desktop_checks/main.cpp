@@ -22,15 +22,17 @@ std::string AreaText(const xh::Box& a) {
 }
 
 int Run(Session& s, long upMs) {
-  s.screen = s.x.Screen();  // a nested compositor's X server may differ from the outer
-  const std::string cm = s.x.Cm();
+  s.screen = probe::ReadScreen(s.ps);  // a nested compositor's X server may differ
+  const xcb_window_t cm = probe::CompositingManager(s.ps);
   s.report.Pass("desktop", "up in " + std::to_string(upMs) + " ms, work area " +
                                AreaText(s.screen.area) + ", compositor " +
-                               (cm.empty() ? "none" : cm));
+                               (cm ? Hex(cm) : "none"));
   XtermCheck(s);
   // A rootless X server without an output display has no picture of the screen: the checks
   // of pixels are then skipped, and the outline check says what the server holds instead.
-  s.pictures = s.probe.Shot(s.File("ref.ppm"));
+  s.ref = probe::Grab(s.ps, 0, 0, s.ps.X().Screen().width_in_pixels,
+                      s.ps.X().Screen().height_in_pixels);
+  if (s.pictures()) probe::WritePpm(s.File("ref.ppm").c_str(), s.ref);
   s.Shot("ref");
   s.floor = s.screen.area.y + s.screen.area.h;
   s.bottomPanel = s.floor < s.screen.h;
@@ -68,9 +70,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Session s(argv[1], argv[2], argv[3]);
-  if (!s.x.ok() || !s.input.ok()) {
-    s.report.Fail("display", "cannot open the display or the output display " +
-                                 s.input.display());
+  if (!s.ps.Error().empty()) {
+    s.report.Fail("display", s.ps.Error());
     return 1;
   }
   return Run(s, std::atol(argv[4]));

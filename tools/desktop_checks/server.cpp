@@ -1,9 +1,8 @@
-// Reads through taro_xcb; one connection for the whole session.
+// Reads through taro_xcb on the probe session's connection.
 #include "server.h"
 
 #include <cstdio>
 
-#include "tools/common/xcb/ewmh.h"
 #include "tools/common/xcb/reply.h"
 #include "tools/common/xcb/shape.h"
 
@@ -13,14 +12,6 @@ std::string Hex(unsigned id) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%x", id);
   return buf;
-}
-
-ScreenRecord Server::Screen() {
-  ScreenRecord s;
-  s.w = x_.Screen().width_in_pixels;
-  s.h = x_.Screen().height_in_pixels;
-  s.area = xh::WorkArea(x_).value_or(xh::Box{0, 0, s.w, s.h});
-  return s;
 }
 
 std::vector<xh::WindowRecord> Server::Windows(pid_t pid) {
@@ -45,11 +36,6 @@ xcb_window_t Server::ByInstance(const std::string& instance) {
   return 0;
 }
 
-xcb_window_t Server::Focus() {
-  auto r = xh::Own(xcb_get_input_focus_reply(x_.Get(), xcb_get_input_focus(x_.Get()), nullptr));
-  return r ? r->focus : 0;
-}
-
 xcb_window_t Server::Top(xcb_window_t w) { return xh::TopLevelOf(x_, w); }
 
 std::optional<xh::Box> Server::TopBox(xcb_window_t w) { return xh::RootBox(x_, Top(w)); }
@@ -62,13 +48,6 @@ int Server::Depth(xcb_window_t w) {
 long Server::ShapedPixels(xcb_window_t w, Size size) {
   const auto rects = xh::ShapeRects(x_, w);
   return rects ? xh::AreaInside(*rects, size.w, size.h) : 0;
-}
-
-std::string Server::Cm() {
-  const xcb_atom_t selection = x_.Atom("_NET_WM_CM_S0");
-  auto r = xh::Own(xcb_get_selection_owner_reply(
-      x_.Get(), xcb_get_selection_owner(x_.Get(), selection), nullptr));
-  return r && r->owner != XCB_WINDOW_NONE ? Hex(r->owner) : "";
 }
 
 }  // namespace desktop_checks

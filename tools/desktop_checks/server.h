@@ -1,5 +1,5 @@
-// What the checks read from the X server directly, as typed window records through the
-// tools' xcb helpers: the screen and work area, the game's windows, focus, frames.
+// What the checks read of the game's windows and the xterm, as typed window records
+// through the tools' xcb helpers, on the display whose windows the probe reads.
 #pragma once
 
 #include <sys/types.h>
@@ -15,32 +15,23 @@
 
 namespace desktop_checks {
 
-struct ScreenRecord {
-  int w = 0, h = 0;
-  xh::Box area;  // the work area, the whole screen if none is published
-};
-
 class Server {
  public:
-  Server() = default;  // on $DISPLAY
-  bool ok() const { return x_.Ok(); }
+  explicit Server(xh::Connection& x) : x_(x) {}
 
-  ScreenRecord Screen();
-  std::vector<xh::WindowRecord> Windows(pid_t pid);
   // The first viewable window of the process of that size.
   std::optional<xh::WindowRecord> Sized(pid_t pid, Size size);
   std::optional<xh::WindowRecord> Window(pid_t pid, xcb_window_t id);
+  std::vector<xh::WindowRecord> Windows(pid_t pid);
   // The first window whose WM_CLASS instance is that name.
   xcb_window_t ByInstance(const std::string& instance);
-  xcb_window_t Focus();
   xcb_window_t Top(xcb_window_t w);  // the root's child that holds it
   std::optional<xh::Box> TopBox(xcb_window_t w);
   int Depth(xcb_window_t w);  // 0 if gone
   long ShapedPixels(xcb_window_t w, Size size);
-  std::string Cm();  // the compositing manager's window, empty if there is none
 
  private:
-  xh::Connection x_;
+  xh::Connection& x_;
 };
 
 std::string Hex(unsigned id);

@@ -2,9 +2,11 @@
 // several checks wait for.
 #include "session.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "run.h"
+#include "tools/window_probe/stacking.h"
 
 namespace desktop_checks {
 
@@ -12,24 +14,32 @@ Session::Session(std::string desktopName, std::string buildDir, std::string outD
     : desktop(std::move(desktopName)),
       build(std::move(buildDir)),
       out(std::move(outDir)),
-      probe(build + "/tools/window_probe/window_probe"),
-      report(out + "/checks.txt") {}
-
-Session::~Session() {
-  for (pid_t p : {watcher, lister, game, xtermPid}) Stop(p);
+      output(std::getenv("WINDOW_PROBE_OUTPUT")),
+      ps(output),
+      x(ps.X()),
+      input(ps.Out()),
+      report(out + "/checks.txt") {
+  if (output && !*output) output = nullptr;
 }
 
-void Session::Tree(const std::string& when) const {
-  probe.DumpTree(File("tree-" + when + ".txt"));
-  Output x = Capture({"xwininfo", "-root", "-children"});
-  std::ofstream(File("xwininfo-" + when + ".txt")) << x.text << '\n';
+// The game first, so that the looks beside it end with it.
+Session::~Session() {
+  for (pid_t p : {game, xtermPid}) Stop(p);
+}
+
+void Session::Tree(const std::string& when) {
+  std::ofstream tree(File("tree-" + when + ".txt"));
+  const std::vector<probe::Level> st = probe::Stack(ps);
+  for (auto it = st.rbegin(); it != st.rend(); ++it) tree << probe::TreeLine(*it) << '\n';
+  std::ofstream(File("xwininfo-" + when + ".txt"))
+      << Capture({"xwininfo", "-root", "-children"}).text << '\n';
 }
 
 void Session::Shot(const std::string& name) const {
-  Capture({"import", "-window", "root", File(name + ".png")}, input.display());
+  Capture({"import", "-window", "root", File(name + ".png")}, output ? output : "");
 }
 
-bool Session::HasFocus() { return x.Top(x.Focus()) == x.Top(xterm); }
+bool Session::HasFocus() { return x.Top(probe::Focus(ps)) == x.Top(xterm); }
 
 bool Session::PanelShown() {
   const auto w = x.Window(game, panel);
@@ -39,13 +49,6 @@ bool Session::PanelShown() {
 bool Session::Risen() {
   const auto figure = x.Sized(game, kFigure);
   return figure && figure->box.y <= floor - kFigure.h;
-}
-
-bool Watching(const std::string& file) {
-  std::ifstream err(file);
-  for (std::string line; std::getline(err, line);)
-    if (line.find("watching") != std::string::npos) return true;
-  return false;
 }
 
 }  // namespace desktop_checks

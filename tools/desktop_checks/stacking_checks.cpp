@@ -5,33 +5,37 @@
 
 #include "run.h"
 #include "session.h"
+#include "tools/window_probe/raise.h"
+#include "tools/window_probe/stacking.h"
 #include "until.h"
 
 namespace desktop_checks {
 
 void StackCheck(Session& s, const std::string& when) {
-  Verdict v = s.probe.Stacking(s.game, s.xterm);
+  probe::StackingVerdict v = probe::CheckStacking(s.ps, uint32_t(s.game), s.xterm);
+  std::string text = v.Text();
   // A window manager maps a window that does not take the focus under the focused one,
   // and the game raises it once it is mapped: a sprite shown at this very moment gets the
   // 100 ms that a window raised over the panel gets.
-  if (v.status != 0) {
+  if (!v.Ok()) {
     Pause(100);
-    const std::string first = v.text;
-    v = s.probe.Stacking(s.game, s.xterm);
-    if (v.status == 0)
-      v.text += " (100 ms before: " + first + ")";
+    const std::string first = text;
+    v = probe::CheckStacking(s.ps, uint32_t(s.game), s.xterm);
+    text = v.Text();
+    if (v.Ok())
+      text += " (100 ms before: " + first + ")";
     else
       s.Tree("stack-" + when);
   }
-  s.report.Check("stack-" + when, v.status == 0, v.text);
+  s.report.Check("stack-" + when, v.Ok(), text);
 }
 
-Hit PressTarget(const Session& s) { return s.probe.HitAt(s.X(kStartZone), s.Y(kStartZone)); }
+probe::Hit PressTarget(Session& s) { return probe::HitAt(s.ps, s.X(kStartZone), s.Y(kStartZone)); }
 
 void ClickCheck(Session& s) {
-  const Hit h = PressTarget(s);
-  s.report.Check("click-title", h.pid == s.game,
-                 "press goes to " + Hex(h.window) + " (pid " + std::to_string(h.pid) + ")");
+  const probe::Hit h = PressTarget(s);
+  s.report.Check("click-title", h.pid == uint32_t(s.game),
+                 "press goes to " + Hex(h.top) + " (pid " + std::to_string(h.pid) + ")");
 }
 
 void RaiseCheck(Session& s) {
@@ -41,12 +45,12 @@ void RaiseCheck(Session& s) {
     Pause(400);
   };
   move(s.px - 60, s.py - 100);
-  const Verdict v = s.probe.Raise(s.game, s.xterm, 100);
-  if (v.status != 0) s.Tree("raise");
-  if (v.status == 2)  // nothing covers the panel here, so there is nothing to put back
-    s.report.Pass("raise", "no way raised the xterm over the sprites: " + v.text);
+  const probe::RaiseVerdict v = probe::CheckRaise(s.ps, uint32_t(s.game), s.xterm, 100, nullptr);
+  if (v.Status() != 0) s.Tree("raise");
+  if (v.Status() == 2)  // nothing covers the panel here, so there is nothing to put back
+    s.report.Pass("raise", "no way raised the xterm over the sprites: " + v.Text());
   else
-    s.report.Check("raise", v.status == 0, v.text);
+    s.report.Check("raise", v.Status() == 0, v.Text());
   move(40, 120);
 }
 

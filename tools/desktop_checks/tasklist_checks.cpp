@@ -1,34 +1,41 @@
 // The task list: none of the game's windows listed without the skip-taskbar state, at a
 // moment and at every change of the window manager's client list until the game's end.
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "run.h"
 #include "session.h"
-#include "until.h"
 
 namespace desktop_checks {
 
 void TasklistCheck(Session& s, const std::string& when) {
-  const ClientsResult c = s.probe.Clients(s.game);
-  s.report.Check("tasklist-" + when, c.unlisted == 0, c.text + " listed without skip-taskbar");
+  const std::vector<xcb_window_t> listed = probe::TaskListEntries(s.ps, uint32_t(s.game));
+  s.report.Check("tasklist-" + when, listed.empty(),
+                 probe::ClientsText(listed) + " listed without skip-taskbar");
 }
 
 void StartListing(Session& s) {
-  s.lister = s.probe.StartListing(s.game, 200000, s.File("listing.txt"), s.File("listing.err"));
-  Until(5, [&] { return Watching(s.File("listing.err")); });
+  const pid_t game = s.game;
+  s.listing = std::make_unique<Beside<probe::TaskListing>>(
+      s.output, [game](probe::Session& ps, void (*watching)()) {
+        return probe::FollowTaskList(ps, game, 200000, watching);
+      });
 }
 
-// Once the game has ended and the listing with it.
+// Once the game has ended, and the listing with it.
 void TasklistAllCheck(Session& s) {
-  Until(210, [&] { return Ended(s.lister, nullptr); });
-  s.lister = 0;
-  const ListingResult r = Probe::ReadListing(s.File("listing.txt"));
-  std::string listed;
-  for (size_t i = 0; i < r.listed.size() && i < 3; ++i) listed += (i ? ";" : "") + r.listed[i];
-  s.report.Check("tasklist-all", r.shown == 0 && r.gone == 0,
-                 std::to_string(r.shown) + " listed, " + std::to_string(r.gone) +
-                     " listed once gone, in " + std::to_string(r.changes) +
-                     " changes of the client list" + (listed.empty() ? "" : ": " + listed));
+  const probe::TaskListing& l = s.listing->Take();
+  const std::string text = l.Text();
+  std::ofstream(s.File("listing.txt")) << text << '\n';
+  // The first few entries, a line each after the counts, on one line.
+  std::istringstream lines(text);
+  std::string line, first;
+  std::getline(lines, line);
+  for (int i = 0; i < 3 && std::getline(lines, line); ++i) first += (i ? ";" : "") + line;
+  s.report.Check("tasklist-all", l.shown == 0 && l.gone == 0,
+                 std::to_string(l.shown) + " listed, " + std::to_string(l.gone) +
+                     " listed once gone, in " + std::to_string(l.changes) +
+                     " changes of the client list" + (first.empty() ? "" : ": " + first));
 }
 
 }  // namespace desktop_checks

@@ -38,7 +38,7 @@ bool XtermCheck(Session& s) {
 }
 
 void FocusCheck(Session& s, const std::string& when) {
-  const xcb_window_t f = s.x.Focus();
+  const xcb_window_t f = probe::Focus(s.ps);
   s.report.Check("focus-" + when, s.HasFocus(),
                  "focus " + Hex(f) + " (xterm " + std::to_string(s.xterm) + ")");
 }
