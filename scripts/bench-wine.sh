@@ -23,7 +23,7 @@ finish() {
 trap finish EXIT
 
 probe=$work/window_probe
-c++ -std=c++20 -O2 -o "$probe" tools/window_probe/window_probe.cpp -lxcb -lxcb-shape ||
+c++ -std=c++20 -O2 -o "$probe" -I. tools/window_probe/*.cpp tools/common/xcb/*.cpp -lxcb -lxcb-shape ||
   { echo "bench-wine: cannot build the window probe (needs libxcb-shape0-dev)" >&2; exit 1; }
 "$wine" wineboot -i >"$work/boot.log" 2>&1 || { cat "$work/boot.log" >&2; exit 1; }
 "$wineserver" -w

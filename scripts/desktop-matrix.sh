@@ -11,7 +11,8 @@
 #
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
-# BUILD_DIR holds yokeyoke and tools/window_probe (a Debug build of build/test will do).
+# BUILD_DIR holds yokeyoke, tools/window_probe and tools/desktop_checks (a Debug build of
+# build/test will do).
 # Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
 # lists them and says why). Screenshots, stacking dumps and logs go to
 # BUILD_DIR/desktop-matrix/DESKTOP.
@@ -23,7 +24,8 @@ shift
 source "$here/matrix/desktop.sh"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${desktops_all[@]}")
-for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe"; do
+for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe" \
+         "$build/tools/desktop_checks/desktop_checks"; do
   [ -x "$f" ] || { echo "desktop-matrix: $f is not built" >&2; exit 2; }
 done
 for tool in Xvfb xdotool xprop xwininfo xterm import convert dbus-run-session; do
@@ -42,25 +44,21 @@ t_all=$(date +%s)
 
 # run_one NAME: one desktop on a fresh Xvfb; its lines go to $results/NAME/lines.txt.
 run_one() {
-  local name=$1 out=$results/$1 xvfb session status num t0
+  local name=$1 out=$results/$1 session status t0 work=$results/$1
   local lines=$out/lines.txt
-  session='' xvfb=''
-  trap '[ -n "$session" ] && kill -- -"$session" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; exit 143' TERM
+  session='' started=()
+  trap '[ -n "$session" ] && kill -- -"$session" 2>/dev/null; kill "${started[@]}" 2>/dev/null; exit 143' TERM
   mkdir -p "$out/runtime" "$out/config"
   chmod 700 "$out/runtime"
   t0=$(date +%s)
-  rm -f "$out/displayfd"; mkfifo "$out/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$out/displayfd" >"$out/xvfb.log" 2>&1 &
-  xvfb=$!
-  if ! read -r -t 10 num <"$out/displayfd"; then
+  if ! start_xvfb 1280x800 96 "$out/xvfb.log"; then
     printf '%-15s %-18s FAIL %s\n' "$name" xvfb "Xvfb did not start" >"$lines"
-    kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+    kill "${started[@]}" 2>/dev/null; wait 2>/dev/null
     return
   fi
-  DISPLAY=:$num xsetroot -solid '#5A7080'
+  xsetroot -solid '#5A7080'
   # Its own session (a process group), so that all it started ends with it.
-  DISPLAY=:$num XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/config setsid timeout 240 \
+  XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/config setsid timeout 240 \
     dbus-run-session -- bash "$here/matrix/session.sh" "$name" "$build" "$out" \
     >"$out/session.log" 2>&1 &
   session=$!
@@ -76,8 +74,8 @@ run_one() {
     printf '%-15s %-18s FAIL %s\n' "$name" session "ended with status $status (see $out/session.log)" >>"$lines"
   fi
   printf '%-15s %-18s %-4s %s\n' "$name" time INFO "$(( $(date +%s) - t0 )) s" >>"$lines"
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  kill "${started[@]}" 2>/dev/null
+  wait "${started[@]}" 2>/dev/null
 }
 
 pids=()

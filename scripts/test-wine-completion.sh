@@ -29,7 +29,7 @@ trap 'exit 130' INT TERM
 # The probe is a Linux program; the build beside the .exe is the cross build.
 command -v c++ >/dev/null || { echo "test-wine-completion: c++ is not installed" >&2; exit 2; }
 probe=$keep/window_probe
-c++ -std=c++20 -O1 -o "$probe" tools/window_probe/window_probe.cpp -lxcb -lxcb-shape ||
+c++ -std=c++20 -O1 -o "$probe" -I. tools/window_probe/*.cpp tools/common/xcb/*.cpp -lxcb -lxcb-shape ||
   { echo "test-wine-completion: cannot build the window probe (needs libxcb-shape0-dev)" >&2; exit 2; }
 
 echo "-- goal_run.exe: a game won under wine"

@@ -44,7 +44,7 @@ c++ -std=c++20 -O1 -o "$probe" tools/shape_probe/shape_probe.cpp -lX11 -lXext ||
 window_probe=$work/window_probe
 if [ "$k" -ne 1 ]; then
   [ -f "$catalogue" ] || fail "no outline catalogue at '$catalogue'"
-  c++ -std=c++20 -O1 -o "$window_probe" tools/window_probe/window_probe.cpp -lxcb -lxcb-shape ||
+  c++ -std=c++20 -O1 -o "$window_probe" -I. tools/window_probe/*.cpp tools/common/xcb/*.cpp -lxcb -lxcb-shape ||
     fail "cannot build the window probe (needs libxcb-shape0-dev)"
 fi
 # outline_scaled WINDOW W H WHAT: the window's shape in blocks of K x K is one of the

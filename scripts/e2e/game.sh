@@ -19,12 +19,8 @@ k=${2:-1}
 game=$build/yokeyoke
 probe=$build/tools/window_probe/window_probe
 catalogue=$build/tools/outline_catalogue/outline_catalogue
-for f in "$game" "$probe" "$catalogue"; do
-  [ -x "$f" ] || { echo "game.sh: $f is not built" >&2; exit 2; }
-done
-for tool in xdotool import convert compare xsetroot; do
-  command -v "$tool" >/dev/null || { echo "game.sh: $tool is not installed" >&2; exit 2; }
-done
+source "$(dirname "$0")/../lib/x_checks.sh"
+needs game.sh "$game" "$probe" "$catalogue" -- xdotool import convert compare xsetroot
 
 keep=$(mktemp -d "${TMPDIR:-/tmp}/yokeyoke-e2e.XXXXXX")
 pid='' catcher=''
@@ -41,7 +37,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$(dirname "$0")/../lib/x_checks.sh"
 has_sized() { sized "$@" >/dev/null; }
 lacks_sized() { ! sized "$@" >/dev/null; }
 ended() { ! running "$pid"; }

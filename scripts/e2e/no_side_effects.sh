@@ -11,12 +11,8 @@ set -u
 build=$(cd "${1:?usage: no_side_effects.sh BUILD_DIR}" && pwd)
 game=$build/yokeyoke
 probe=$build/tools/window_probe/window_probe
-for f in "$game" "$probe"; do
-  [ -x "$f" ] || { echo "no_side_effects: $f is not built" >&2; exit 2; }
-done
-for tool in strace xdotool; do
-  command -v "$tool" >/dev/null || { echo "no_side_effects: $tool is not installed" >&2; exit 2; }
-done
+source "$(dirname "$0")/../lib/x_checks.sh"
+needs no_side_effects "$game" "$probe" -- strace xdotool
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/no-side-effects.XXXXXX")
 tracer=''
@@ -27,7 +23,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$(dirname "$0")/../lib/x_checks.sh"
 on_fail() {
   [ -s "$work/game.err" ] && sed 's/^/     game: /' "$work/game.err"
   if [ -s "$work/trace.log" ]; then

@@ -12,12 +12,8 @@ set -u
 build=${1:?usage: one_per_desktop.sh BUILD_DIR}
 game=$build/yokeyoke
 probe=$build/tools/window_probe/window_probe
-for f in "$game" "$probe"; do
-  [ -x "$f" ] || { echo "one_per_desktop: $f is not built" >&2; exit 2; }
-done
-for tool in xdotool xterm; do
-  command -v "$tool" >/dev/null || { echo "one_per_desktop: $tool is not installed" >&2; exit 2; }
-done
+source "$(dirname "$0")/../lib/x_checks.sh"
+needs one_per_desktop "$game" "$probe" -- xdotool xterm
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/one-per-desktop.XXXXXX")
 pids=()
@@ -28,7 +24,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$(dirname "$0")/../lib/x_checks.sh"
 poll_s=0.02
 on_fail() {
   for f in "$work"/*.err; do [ -s "$f" ] && sed "s/^/     $(basename "$f" .err): /" "$f"; done

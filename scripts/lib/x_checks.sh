@@ -18,14 +18,18 @@ fail() {
   exit 1
 }
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# until_ok SECONDS CMD...: runs CMD every $poll_s seconds (0.05) until it succeeds; false
-# on timeout.
-until_ok() {
-  local end=$(( $(now_ms) + $1 * 1000 )); shift
-  until "$@"; do
-    [ "$(now_ms)" -gt "$end" ] && return 1
-    sleep "${poll_s:-0.05}"
+source "$(dirname "${BASH_SOURCE[0]}")/until_ok.sh"
+# needs WHO FILE... [-- TOOL...]: exits 2 naming the first file not built or tool not
+# installed, so that a missing part fails the stage with what is missing.
+needs() {
+  local who=$1 tool; shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    [ -x "$1" ] || { echo "$who: $1 is not built" >&2; exit 2; }
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$who: $tool is not installed" >&2; exit 2; }
   done
 }
 running() { [ -e "/proc/$1" ] && ! grep -q ') Z' "/proc/$1/stat"; }

@@ -1,7 +1,11 @@
-# The desktops of the matrix, sourced by scripts/matrix/session.sh. start_desktop NAME starts
-# the window manager, panel and compositor of NAME on $DISPLAY in the background (their
-# configuration goes to $work) and returns once they are up: the window manager announced
-# itself and, where a panel reserves space, the work area excludes it. False if not.
+# The one starter of desktops, sourced by scripts/with-desktop.sh and the desktop matrix.
+# start_xvfb SIZE DPI LOG [ARG...] starts an X server on a free display and exports DISPLAY.
+# start_desktop NAME starts the window manager, panel and compositor of NAME on $DISPLAY in
+# the background (their configuration and logs go to $work) and returns once they are up:
+# the window manager announced itself and, where a panel reserves space, the work area
+# excludes it. False if not. The caller sets work, screen_w and screen_h, and probe (a
+# built window_probe) for the compositors; it ends the pids in started.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/until_ok.sh"
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
               xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless)
@@ -20,7 +24,16 @@ desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm
 #   (quit). The nested pointer itself is put right by window_probe.
 desktops_more=(weston)
 
-started=()  # the pids this file started, ended by session.sh
+started=()  # the pids this file started, ended by the caller
+start_xvfb() {  # start_xvfb SIZE DPI LOG [ARG...]: Xvfb writes its display once it accepts
+  local size=$1 dpi=$2 log=$3 num; shift 3
+  rm -f "$work/displayfd"; mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp -noreset "$@" \
+    3>"$work/displayfd" >"$log" 2>&1 &
+  started+=($!)
+  read -r -t 10 num <"$work/displayfd" && [ -n "$num" ] || return 1
+  export DISPLAY=:$num
+}
 bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
   local log=$1; shift
   "$@" >"$work/$log" 2>&1 &
@@ -99,11 +112,11 @@ XML
   bg xfce4-panel.log xfce4-panel --disable-wm-check
 }
 
-icewm_() {
+icewm_() {  # icewm_ 0|1: its taskbar at the bottom or the top, nothing that pops up
   mkdir -p "$work/icewm"
   cat >"$work/icewm/preferences" <<PREFS
 ShowTaskBar=1
-TaskBarAtTop=0
+TaskBarAtTop=$1
 TaskBarAutoHide=0
 ShowWelcome=0
 ShowWorkspaceStatus=0
@@ -141,40 +154,33 @@ area_excludes() {
     left) [ "$x" -gt 0 ] ;;
   esac
 }
-wait_for() {  # wait_for SECONDS CMD...
-  local end=$(( $(date +%s%N) / 1000000 + $1 * 1000 )); shift
-  until "$@"; do
-    [ $(( $(date +%s%N) / 1000000 )) -gt "$end" ] && return 1
-    sleep 0.05
-  done
-}
-dock_up() { xprop -root _NET_CLIENT_LIST_STACKING >/dev/null 2>&1 && area_excludes "$1"; }
 
 start_desktop() {
   case $1 in
-    icewm) icewm_; wait_for 20 wm_up && wait_for 20 area_excludes bottom ;;
+    icewm) icewm_ 0; until_ok 20 wm_up && until_ok 20 area_excludes bottom ;;
+    icewm-top) icewm_ 1; until_ok 20 wm_up && until_ok 20 area_excludes top ;;
     openbox-bottom|openbox-top|openbox-left)
-      openbox_; wait_for 20 wm_up && { tint2_at "${1#openbox-}"; wait_for 20 area_excludes "${1#openbox-}"; } ;;
+      openbox_; until_ok 20 wm_up && { tint2_at "${1#openbox-}"; until_ok 20 area_excludes "${1#openbox-}"; } ;;
     picom)
-      openbox_; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } &&
-        { bg picom.log picom --shadow --backend xrender; wait_for 20 cm_up; } ;;
+      openbox_; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } &&
+        { bg picom.log picom --shadow --backend xrender; until_ok 20 cm_up; } ;;
     xcompmgr)
-      openbox_; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } &&
-        { bg xcompmgr.log xcompmgr -c; wait_for 20 cm_up; } ;;
+      openbox_; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } &&
+        { bg xcompmgr.log xcompmgr -c; until_ok 20 cm_up; } ;;
     metacity)
-      bg metacity.log metacity --replace; wait_for 20 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } ;;
+      bg metacity.log metacity --replace; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } ;;
     mutter)
-      bg mutter.log mutter --x11 --replace; wait_for 30 wm_up && { tint2_at bottom; wait_for 20 area_excludes bottom; } ;;
+      bg mutter.log mutter --x11 --replace; until_ok 30 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } ;;
     xfwm4)
-      bg xfwm4.log xfwm4 --replace; wait_for 20 wm_up && { xfce_panel; wait_for 30 area_excludes bottom; } ;;
+      bg xfwm4.log xfwm4 --replace; until_ok 20 wm_up && { xfce_panel; until_ok 30 area_excludes bottom; } ;;
     gnome-shell)
       system_bus || return 1
       LIBGL_ALWAYS_SOFTWARE=1 bg gnome-shell.log gnome-shell --x11 --replace
-      wait_for 60 wm_up && wait_for 60 area_excludes top ;;
+      until_ok 60 wm_up && until_ok 60 area_excludes top ;;
     kwin|kwin-nocomp)
       if [ "$1" = kwin-nocomp ]; then export KWIN_COMPOSE=N; fi
       LIBGL_ALWAYS_SOFTWARE=1 bg kwin.log kwin_x11 --replace
-      wait_for 30 wm_up && { plasma_panel; wait_for 60 area_excludes bottom; } ;;
+      until_ok 30 wm_up && { plasma_panel; until_ok 60 area_excludes bottom; } ;;
     weston) weston_ ;;
     gnome-wayland) gnome_wayland ;;
     gnome-headless) gnome_headless ;;
@@ -196,11 +202,11 @@ plasma_panel() { bg plasmashell.log plasmashell; }
 weston_() {
   bg weston.log weston --backend=x11-backend.so --use-pixman --width="$screen_w" \
     --height="$screen_h" --xwayland --idle-time=0 --socket=wayland-matrix
-  wait_for 20 grep -q 'xserver listening on display' "$work/weston.log" || return 1
+  until_ok 20 grep -q 'xserver listening on display' "$work/weston.log" || return 1
   export WINDOW_PROBE_OUTPUT=$DISPLAY
   DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | tail -1)
   export DISPLAY
-  wait_for 20 wm_up
+  until_ok 20 wm_up
 }
 
 # gnome-shell as a Wayland compositor, nested on the X server (pictures and input from
@@ -219,12 +225,12 @@ gnome_headless() {
     --virtual-monitor "${screen_w}x$screen_h" --wayland-display=wayland-matrix
   gnome_xwayland
 }
+xwayland_auth() { ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1 | grep .; }
 gnome_xwayland() {
-  wait_for 60 grep -q 'Using public X11 display' "$work/gnome-shell.log" || return 1
+  until_ok 60 grep -q 'Using public X11 display' "$work/gnome-shell.log" || return 1
   DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/gnome-shell.log" | tail -1)
   export DISPLAY
-  local auth
-  wait_for 20 eval 'auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1); [ -n "$auth" ]' || return 1
-  export XAUTHORITY=$auth
-  wait_for 60 wm_up && wait_for 60 area_excludes top
+  until_ok 20 xwayland_auth || return 1
+  export XAUTHORITY=$(xwayland_auth)
+  until_ok 60 wm_up && until_ok 60 area_excludes top
 }

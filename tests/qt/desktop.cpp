@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -126,6 +127,21 @@ void Place(plat::Window& w, int x, int y, int width, int height) {
   w.Move(float(x) * tx, float(y) * ty);
   w.SetWidth(float(width) * tx);
   w.SetHeight(float(height) * ty);
+}
+
+void ShowAt(plat::Window& w, int x, int y, int width, int height) {
+  w.CreateNative();
+  Place(w, x, y, width, height);
+  w.Show();
+}
+
+void ShowPainted(QWidget& widget, Qt::GlobalColor colour, QRect place) {
+  QPalette palette;
+  palette.setColor(QPalette::Window, colour);
+  widget.setPalette(palette);
+  widget.setAutoFillBackground(true);
+  widget.setGeometry(place);
+  widget.show();
 }
 
 std::vector<Event>& Events() {

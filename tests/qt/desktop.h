@@ -1,5 +1,5 @@
 // Helpers of the real-display tests: pumping until something shows, screenshots of the
-// root window, the X tools that look at windows from outside, and hand-built outlines.
+// root window, looks at windows from the X server's side, and hand-built outlines.
 #pragma once
 
 #include <QImage>
@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "tools/common/xcb/connection.h"
+#include "tools/common/xcb/window_record.h"
 
 namespace desk {
 
@@ -49,6 +53,10 @@ bool InRects(std::span<const plat::Rect> rects, int x, int y);
 
 // Places a window in whole pixels (at 15 twips per pixel, as the desktop runs at 96 dpi).
 void Place(plat::Window& w, int x, int y, int width, int height);
+// Creates the window's native window, places it and shows it.
+void ShowAt(plat::Window& w, int x, int y, int width, int height);
+// Paints a widget of the test's own in one colour and shows it at `place`.
+void ShowPainted(QWidget& widget, Qt::GlobalColor colour, QRect place);
 
 // The handlers' log: a plain function per element writes its element's number here.
 struct Event {
@@ -70,14 +78,22 @@ void Clicked() {
 // Waits until `count` events have arrived (or a while has passed).
 bool WaitForEvents(size_t count, int timeoutMs = 2000);
 
-// From the outside of the toolkit, through Xlib (x_probe.cpp).
+// From the outside of the toolkit, through the shared X helpers (x_probe.cpp).
+xh::Connection& X();
 struct CursorImage {
   int width = 0, height = 0, hotX = 0, hotY = 0;
   std::vector<uint32_t> argb;
 };
 CursorImage CurrentCursor();
-// A window's place and size on the root, as the X server has them.
+// A window's place and size on the root, as the X server has them; empty when it is gone.
 QRect XGeometry(uint64_t window);
+std::optional<xh::WindowRecord> XRecord(uint64_t window);
+// XCB_MAP_STATE_UNMAPPED, _UNVIEWABLE or _VIEWABLE; -1 when the window is gone.
+int XMapState(uint64_t window);
+// The work area the window manager publishes; invalid when it publishes none.
+QRect XWorkArea();
+// The window as the server has it, for a failure's message.
+std::string XDescribe(uint64_t window);
 // A full-screen, unmanaged window of another client, at the bottom of the stack, as a
 // window manager may keep one under its own windows; gone with the object.
 class BottomGuard {
@@ -91,7 +107,7 @@ class BottomGuard {
   bool Under(uint64_t window) const;
 
  private:
-  void* display_ = nullptr;
+  std::unique_ptr<xh::Connection> connection_;  // the other client; its window goes with it
   uint64_t window_ = 0;
 };
 

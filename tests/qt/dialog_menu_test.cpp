@@ -6,13 +6,14 @@
 #include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
 #include "tests/qt/show_at.h"
+#include "tools/common/xcb/properties.h"
 
 namespace {
 
@@ -50,10 +51,35 @@ std::function<bool()> Pause(int ms) {
   return [left] { return --*left <= 0; };
 }
 
-std::string Hex(uint64_t id) {
-  std::ostringstream s;
-  s << "0x" << std::hex << id;
-  return s.str();
+// What the dialog asks of its frame, as the X server has it; atoms by name.
+struct FrameProperties {
+  std::string name;  // _NET_WM_NAME
+  std::vector<std::string> state, types, actions;
+  std::vector<uint32_t> hints, motif;  // WM_NORMAL_HINTS, _MOTIF_WM_HINTS
+  bool hasOwner = false;               // WM_TRANSIENT_FOR
+};
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+FrameProperties ReadFrameProperties(uint64_t id) {
+  xh::Connection& x = desk::X();
+  const auto w = xcb_window_t(id);
+  auto names = [&](const char* prop) {
+    std::vector<std::string> out;
+    for (uint32_t a : xh::Values32(x, w, x.Atom(prop), XCB_ATOM_ATOM)) out.push_back(x.AtomName(a));
+    return out;
+  };
+  FrameProperties f;
+  f.name = xh::Utf8(x, w, "_NET_WM_NAME");
+  f.state = names("_NET_WM_STATE");
+  f.types = names("_NET_WM_WINDOW_TYPE");
+  f.actions = names("_NET_WM_ALLOWED_ACTIONS");
+  f.hints = xh::Values32(x, w, XCB_ATOM_WM_NORMAL_HINTS);
+  f.motif = xh::Values32(x, w, x.Atom("_MOTIF_WM_HINTS"));
+  f.hasOwner = xh::Exists(xh::TakeProperty(x, xh::AskProperty(x, w, XCB_ATOM_WM_TRANSIENT_FOR)));
+  return f;
 }
 
 plat::Form<>* g_dialog = nullptr;
@@ -114,18 +140,12 @@ TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
   desk::ShowAt(sprite, 20, 20, 40, 40);
 
   bool openAfterEscape = false;
-  std::string hints, state, name, motif, type, owner, actions;
+  FrameProperties frame;
   const uint64_t id = desk::XWindowOf(*dialog_);
   Script script(
       {[this] { return Active(); },
        [&] {
-         hints = desk::Run("xprop -id " + Hex(id) + " WM_NORMAL_HINTS");
-         state = desk::Run("xprop -id " + Hex(id) + " _NET_WM_STATE");
-         name = desk::Run("xprop -id " + Hex(id) + " _NET_WM_NAME");
-         motif = desk::Run("xprop -id " + Hex(id) + " _MOTIF_WM_HINTS");
-         type = desk::Run("xprop -id " + Hex(id) + " _NET_WM_WINDOW_TYPE");
-         owner = desk::Run("xprop -id " + Hex(id) + " WM_TRANSIENT_FOR");
-         actions = desk::Run("xprop -id " + Hex(id) + " _NET_WM_ALLOWED_ACTIONS");
+         frame = ReadFrameProperties(id);
          if (const char* dir = std::getenv("TARO_SHOT_DIR"))
            desk::Run(std::string("import -window root ") + dir + "/dialog.png");
          desk::Click(40, 40);
@@ -147,24 +167,29 @@ TEST_F(DialogTest, EscapeDoesNothingEnterPressesTheDefaultOthersTakeNoInput) {
   EXPECT_FALSE(dialog_.Loaded());
   EXPECT_TRUE(Events().empty()) << "the sprite took a press while the dialog was up";
 
-  EXPECT_NE(name.find("バージョン情報"), std::string::npos) << name;
-  EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << state;
-  EXPECT_NE(state.find("_NET_WM_STATE_MODAL"), std::string::npos) << state;
-  // A fixed size: the smallest and the largest size are the design's.
-  EXPECT_NE(hints.find("minimum size: 263 by 75"), std::string::npos) << hints;
-  EXPECT_NE(hints.find("maximum size: 263 by 75"), std::string::npos) << hints;
+  EXPECT_NE(frame.name.find("バージョン情報"), std::string::npos) << frame.name;
+  for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MODAL"})
+    EXPECT_TRUE(Has(frame.state, state)) << state;
+  // A fixed size: the smallest and the largest size are the design's (WM_NORMAL_HINTS:
+  // flags, x, y, w, h, min w, min h, max w, max h; 16 and 32 flag the min and max sizes).
+  ASSERT_GE(frame.hints.size(), 9u);
+  EXPECT_EQ(frame.hints[0] & 48, 48u);
+  EXPECT_EQ(std::vector<uint32_t>(frame.hints.begin() + 5, frame.hints.begin() + 9),
+            (std::vector<uint32_t>{263, 75, 263, 75}));
   // A fixed dialog frame: moved and closed, never resized, minimised or maximised; a title
   // and a border but no resize handle or buttons but the close box.
-  EXPECT_NE(motif.find("= 0x3, 0x24, 0x1a"), std::string::npos) << motif;
+  ASSERT_GE(frame.motif.size(), 3u);
+  EXPECT_EQ(std::vector<uint32_t>(frame.motif.begin(), frame.motif.begin() + 3),
+            (std::vector<uint32_t>{0x3, 0x24, 0x1a}));
   // A utility window first, which KWin does not offer to minimise, a dialog after it
   // for one that does not know that type; transient for nothing, as a window transient for
   // one that is not shown may be minimised.
-  EXPECT_NE(type.find("= _NET_WM_WINDOW_TYPE_UTILITY, _NET_WM_WINDOW_TYPE_DIALOG"),
-            std::string::npos) << type;
-  EXPECT_NE(owner.find("not found"), std::string::npos) << owner;
+  ASSERT_GE(frame.types.size(), 2u);
+  EXPECT_EQ(frame.types[0], "_NET_WM_WINDOW_TYPE_UTILITY");
+  EXPECT_EQ(frame.types[1], "_NET_WM_WINDOW_TYPE_DIALOG");
+  EXPECT_FALSE(frame.hasOwner);
   for (const char* action : {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
-    EXPECT_EQ(actions.find(std::string("_NET_WM_ACTION_") + action), std::string::npos)
-        << actions;
+    EXPECT_FALSE(Has(frame.actions, std::string("_NET_WM_ACTION_") + action)) << action;
   // The caption fits the title bar: a window manager centres it between the icon and the
   // buttons, which take less than half of a title bar of the design's width.
   EXPECT_LE(QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromUtf8(kDialog.caption)),
@@ -200,7 +225,7 @@ TEST(MessageBox, OkBoxWithTheCaptionClosesWithEnter) {
                  },
                  [&] {
                    const QWidget* box = QApplication::activeModalWidget();
-                   name = desk::Run("xprop -id " + Hex(box->winId()) + " _NET_WM_NAME");
+                   name = xh::Utf8(desk::X(), xcb_window_t(box->winId()), "_NET_WM_NAME");
                    desk::Keys("Return");
                    return true;
                  }},

@@ -92,9 +92,7 @@ TEST(IdleWait, APressOnASpriteWakesTheWaitWithItsHandlerRun) {
   static const plat::WindowDesign design{.name = "frmStart", .backColor = plat::RGB(0, 0, 255),
                                          .mouseDown = desk::Down<3>};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 300, 300, 40, 40);
-  w.Show();
+  desk::ShowAt(w, 300, 300, 40, 40);
   desk::PointerTo(310, 310);
   desk::PumpFor(300);
   desk::Events().clear();
@@ -108,9 +106,7 @@ TEST(IdleWait, APressOnASpriteWakesTheWaitWithItsHandlerRun) {
 TEST(IdleWait, AWindowRaisedOverASpriteWakesTheWait) {
   static const plat::WindowDesign design{.name = "frmStart", .backColor = plat::RGB(255, 0, 0)};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 600, 300, 40, 40);
-  w.Show();
+  desk::ShowAt(w, 600, 300, 40, 40);
   desk::PumpFor(300);
   const unsigned long epoch = plat::qt::x11::RestackEpoch();
   QWidget cover;  // an ordinary, managed window

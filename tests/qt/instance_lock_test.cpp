@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,33 +17,25 @@
 #include "platform/qt/instance_lock_x11.h"
 #include "platform/window.h"
 #include "tests/qt/desktop.h"
+#include "tools/common/xcb/reply.h"
 
 namespace {
 
 // A client of its own that sends the selection's owner a client message of type `type`.
 void SendToOwner(const char* selection, const char* type) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  ASSERT_FALSE(xcb_connection_has_error(c));
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_NONE;
-    std::free(r);
-    return a;
-  };
-  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      c, xcb_get_selection_owner(c, atom(selection)), nullptr);
+  xh::Connection x;
+  ASSERT_TRUE(x.Ok());
+  auto owner = xh::Own(xcb_get_selection_owner_reply(
+      x.Get(), xcb_get_selection_owner(x.Get(), x.Atom(selection)), nullptr));
   ASSERT_TRUE(owner && owner->owner != XCB_NONE);
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
   ev.window = owner->owner;
-  ev.type = atom(type);
+  ev.type = x.Atom(type);
   for (uint32_t& v : ev.data.data32) v = 0xFFFFFFFFu;  // nothing in it is read
-  xcb_send_event(c, 0, owner->owner, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-  std::free(owner);
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  xcb_disconnect(c);
+  xcb_send_event(x.Get(), 0, owner->owner, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+  x.Sync();
 }
 
 TEST(InstanceLockX11, ARefusedCopysCallWakesTheWait) {

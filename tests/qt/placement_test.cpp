@@ -5,55 +5,28 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <regex>
-#include <sstream>
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
-
-// Xlib last: its macros clash with Qt's names.
-#include <X11/Xlib.h>
+#include "tools/common/xcb/tree.h"
 
 namespace {
 
 constexpr QRgb kMagentaRgb = 0xffff00ff;
 
-int Field(const std::string& text, const char* name) {
-  const std::regex re(std::string(name) + R"(:\s*(-?\d+))");
-  std::smatch m;
-  return std::regex_search(text, m, re) ? std::stoi(m[1]) : -99999;
-}
-
-std::string Hex(uint64_t id) {
-  std::ostringstream s;
-  s << "0x" << std::hex << id;
-  return s.str();
-}
-
-QRect OnScreen(uint64_t id) {
-  const std::string info = desk::Run("xwininfo -id " + Hex(id));
-  return QRect(Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"),
-               Field(info, "Width"), Field(info, "Height"));
-}
-
-// The work area as the window manager publishes it; invalid when it publishes none.
-QRect WorkArea() {
-  const std::string area = desk::Run("xprop -root _NET_WORKAREA");
-  const std::regex re(R"(=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+))");
-  std::smatch m;
-  if (!std::regex_search(area, m, re)) return QRect();
-  return QRect(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]));
+// Waits until the pixel at `at` has the colour.
+bool Shows(QPoint at, QRgb colour) {
+  return desk::PumpUntil([&] { return desk::Grab(QRect(at, QSize(1, 1))).pixel(0, 0) == colour; },
+                         2000);
 }
 
 TEST(Placement, SpritesStandExactlyWhereAskedAndFollowMoves) {
   static const plat::WindowDesign design{.name = "frmBomb", .backColor = plat::RGB(255, 0, 255)};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 123, 77, 20, 10);
-  w.Show();
+  desk::ShowAt(w, 123, 77, 20, 10);
   const uint64_t id = desk::XWindowOf(w);
-  ASSERT_TRUE(desk::PumpUntil([&] { return OnScreen(id) == QRect(123, 77, 20, 10); }))
-      << desk::Run("xwininfo -id " + Hex(id));
+  ASSERT_TRUE(desk::PumpUntil([&] { return desk::XGeometry(id) == QRect(123, 77, 20, 10); }))
+      << desk::XDescribe(id);
 
   struct Case {
     int x, y, width, height;
@@ -62,27 +35,26 @@ TEST(Placement, SpritesStandExactlyWhereAskedAndFollowMoves) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     desk::Place(w, c.x, c.y, c.width, c.height);
     EXPECT_TRUE(desk::PumpUntil(
-        [&] { return OnScreen(id) == QRect(c.x, c.y, c.width, c.height); }, 2000))
-        << desk::Run("xwininfo -id " + Hex(id));
+        [&] { return desk::XGeometry(id) == QRect(c.x, c.y, c.width, c.height); }, 2000))
+        << desk::XDescribe(id);
   }
   // Far off the screen, as the balloon parks its windows.
   w.Move(-30000, -30000);
-  EXPECT_TRUE(desk::PumpUntil([&] { return OnScreen(id).topLeft() == QPoint(-2000, -2000); }));
+  EXPECT_TRUE(desk::PumpUntil([&] { return desk::XGeometry(id).topLeft() == QPoint(-2000, -2000); }))
+      << desk::XDescribe(id);
 }
 
 // X has no empty windows: one without area stays unmapped until it has some.
 TEST(Placement, WindowWithoutAreaIsNotMapped) {
   static const plat::WindowDesign design{.name = "frmC"};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 300, 300, 0, 15);
-  w.Show();
+  desk::ShowAt(w, 300, 300, 0, 15);
   const uint64_t id = desk::XWindowOf(w);
-  auto state = [&] { return desk::Run("xwininfo -id " + Hex(id)); };
   desk::PumpFor(100);
-  EXPECT_NE(state().find("IsUnMapped"), std::string::npos);
+  EXPECT_EQ(desk::XMapState(id), XCB_MAP_STATE_UNMAPPED);
   w.SetWidth(20 * plat::Screen.TwipsPerPixelX());
-  EXPECT_TRUE(desk::PumpUntil([&] { return state().find("IsViewable") != std::string::npos; }));
+  EXPECT_TRUE(desk::PumpUntil([&] { return desk::XMapState(id) == XCB_MAP_STATE_VIEWABLE; }))
+      << desk::XDescribe(id);
 }
 
 TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
@@ -98,12 +70,10 @@ TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
     const uint64_t id = desk::XWindowOf(w);
     for (int round = 0; round < 2; ++round) {  // the state survives hiding and showing again
       w.Show();
-      std::string state;
       EXPECT_TRUE(desk::PumpUntil([&] {
-        state = desk::Run("xprop -id " + Hex(id) + " _NET_WM_STATE");
-        return state.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
-               state.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
-      })) << state;
+        const auto r = desk::XRecord(id);
+        return r && r->HasState("skip_taskbar") && r->HasState("skip_pager");
+      })) << desk::XDescribe(id);
       w.SetVisible(false);
       desk::PumpFor(100);
     }
@@ -113,7 +83,7 @@ TEST(Placement, SpritesAndDialogsStayOutOfTaskbarAndPager) {
 // The taskbar lies above the sprites: the part of a sprite that reaches into it is hidden.
 TEST(Placement, TaskbarStaysAboveSprites) {
   static const plat::WindowDesign design{.name = "frmPlayer", .backColor = plat::RGB(255, 0, 255)};
-  const QRect area = WorkArea();
+  const QRect area = desk::XWorkArea();
   const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
   int edge;  // the taskbar's edge that faces the work area; the sprite straddles it
   bool taskbarBelow;
@@ -127,9 +97,7 @@ TEST(Placement, TaskbarStaysAboveSprites) {
     GTEST_SKIP() << "no taskbar along the top or the bottom";
   }
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 600, edge - 16, 32, 32);
-  w.Show();
+  desk::ShowAt(w, 600, edge - 16, 32, 32);
   const QRect inside(600, taskbarBelow ? edge - 16 : edge, 32, 16);
   const QRect behind(600, taskbarBelow ? edge : std::max(0, edge - 16), 32,
                      taskbarBelow ? std::min(16, screenHeight - edge) : std::min(16, edge));
@@ -167,12 +135,7 @@ TEST(Placement, ShowRaisesAboveOtherSpritesAndOrdinaryWindows) {
   EXPECT_TRUE(shows(0xffff0000));
 
   QWidget ordinary;  // a window of some other program, managed by the window manager
-  ordinary.setGeometry(110, 380, 80, 80);
-  QPalette palette;
-  palette.setColor(QPalette::Window, Qt::green);
-  ordinary.setPalette(palette);
-  ordinary.setAutoFillBackground(true);
-  ordinary.show();
+  desk::ShowPainted(ordinary, Qt::green, QRect(110, 380, 80, 80));
   EXPECT_TRUE(shows(0xff00ff00));
   b.Show();
   EXPECT_TRUE(shows(0xff0000ff));
@@ -209,43 +172,29 @@ TEST(Stacking, RaisedSpriteLiesAboveAGuardAtTheBottom) {
 TEST(Stacking, KeptAboveStaysAboveAndARestackIsSeen) {
   static const plat::WindowDesign design{.name = "frmStart", .backColor = plat::RGB(255, 0, 255)};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 500, 300, 40, 40);
-  w.Show();
-  auto shows = [](QPoint at, QRgb colour) {
-    return desk::PumpUntil([&] { return desk::Grab(QRect(at, QSize(1, 1))).pixel(0, 0) == colour; },
-                           2000);
-  };
-  ASSERT_TRUE(shows({505, 305}, kMagentaRgb));
+  desk::ShowAt(w, 500, 300, 40, 40);
+  ASSERT_TRUE(Shows({505, 305}, kMagentaRgb));
   desk::PumpFor(100);
   EXPECT_FALSE(w.Native()->Covered());
 
-  auto painted = [](QWidget& widget, Qt::GlobalColor colour, QRect place) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-    widget.setGeometry(place);
-    widget.show();
-  };
   QWidget above(nullptr, Qt::WindowStaysOnTopHint);
-  painted(above, Qt::green, QRect(520, 320, 60, 60));
-  ASSERT_TRUE(shows({525, 325}, 0xff00ff00));
+  desk::ShowPainted(above, Qt::green, QRect(520, 320, 60, 60));
+  ASSERT_TRUE(Shows({525, 325}, 0xff00ff00));
   // In a band of its own above: no raise would change anything.
   desk::PumpFor(100);
   EXPECT_FALSE(w.Native()->Covered());
   w.Show();
   desk::PumpFor(200);
-  EXPECT_TRUE(shows({525, 325}, 0xff00ff00)) << "a sprite was raised over a window kept above";
+  EXPECT_TRUE(Shows({525, 325}, 0xff00ff00)) << "a sprite was raised over a window kept above";
   EXPECT_FALSE(w.Native()->Covered());
 
   QWidget ordinary;
-  painted(ordinary, Qt::blue, QRect(480, 280, 60, 60));
-  ASSERT_TRUE(shows({505, 305}, 0xff0000ff));
+  desk::ShowPainted(ordinary, Qt::blue, QRect(480, 280, 60, 60));
+  ASSERT_TRUE(Shows({505, 305}, 0xff0000ff));
   EXPECT_TRUE(desk::PumpUntil([&] { return w.Native()->Covered(); }));
   w.Show();
-  EXPECT_TRUE(shows({505, 305}, kMagentaRgb));
-  EXPECT_TRUE(shows({525, 325}, 0xff00ff00));
+  EXPECT_TRUE(Shows({505, 305}, kMagentaRgb));
+  EXPECT_TRUE(Shows({525, 325}, 0xff00ff00));
   desk::Keep(desk::Grab(QRect(470, 270, 120, 120)), "kept-above");
   desk::PumpFor(100);
   EXPECT_FALSE(w.Native()->Covered());
@@ -260,64 +209,41 @@ TEST(Stacking, RestacksPastTheClientListAreFollowed) {
   plat::Window w(design);
   w.CreateNative();
   desk::Place(w, 700, 300, 40, 40);
-  auto shows = [](QPoint at, QRgb colour) {
-    return desk::PumpUntil([&] { return desk::Grab(QRect(at, QSize(1, 1))).pixel(0, 0) == colour; },
-                           2000);
-  };
-  auto painted = [](QWidget& widget, Qt::GlobalColor colour, QRect place) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-    widget.setGeometry(place);
-    widget.show();
-  };
   QWidget ordinary;
-  painted(ordinary, Qt::blue, QRect(900, 500, 60, 60));  // away from the sprite
+  desk::ShowPainted(ordinary, Qt::blue, QRect(900, 500, 60, 60));  // away from the sprite
   QWidget above(nullptr, Qt::WindowStaysOnTopHint);
-  painted(above, Qt::green, QRect(720, 320, 60, 60));
-  ASSERT_TRUE(shows({905, 505}, 0xff0000ff));
-  ASSERT_TRUE(shows({725, 325}, 0xff00ff00));
+  desk::ShowPainted(above, Qt::green, QRect(720, 320, 60, 60));
+  ASSERT_TRUE(Shows({905, 505}, 0xff0000ff));
+  ASSERT_TRUE(Shows({725, 325}, 0xff00ff00));
   w.Show();
-  ASSERT_TRUE(shows({705, 305}, kMagentaRgb));
-  ASSERT_TRUE(shows({725, 325}, 0xff00ff00));
+  ASSERT_TRUE(Shows({705, 305}, kMagentaRgb));
+  ASSERT_TRUE(Shows({725, 325}, 0xff00ff00));
 
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  auto frameOf = [d](::Window x) {
-    for (;;) {
-      ::Window root = 0, parent = 0, *kids = nullptr;
-      unsigned n = 0;
-      if (!XQueryTree(d, x, &root, &parent, &kids, &n)) return ::Window(0);
-      if (kids) XFree(kids);
-      if (parent == root) return x;
-      x = parent;
-    }
-  };
-  const auto sprite = ::Window(desk::XWindowOf(w));
-  auto restack = [&](::Window frame, int mode) {
-    XWindowChanges c{};
-    c.sibling = sprite;
-    c.stack_mode = mode;
-    XConfigureWindow(d, frame, CWSibling | CWStackMode, &c);
-    XSync(d, False);
+  xh::Connection& x = desk::X();
+  ASSERT_TRUE(x.Ok());
+  const auto sprite = xcb_window_t(desk::XWindowOf(w));
+  // The window's frame restacked straight against the sprite, asking no window manager.
+  auto restack = [&](const QWidget& widget, uint32_t mode) {
+    const uint32_t values[] = {sprite, mode};
+    xcb_configure_window(x.Get(), xh::TopLevelOf(x, xcb_window_t(widget.winId())),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    x.Sync();
   };
 
   ordinary.move(680, 280);
-  ASSERT_TRUE(shows({685, 285}, 0xff0000ff) || shows({705, 305}, kMagentaRgb));
-  restack(frameOf(::Window(ordinary.winId())), Above);
-  ASSERT_TRUE(shows({705, 305}, 0xff0000ff)) << "the restack did not happen";
+  ASSERT_TRUE(Shows({685, 285}, 0xff0000ff) || Shows({705, 305}, kMagentaRgb));
+  restack(ordinary, XCB_STACK_MODE_ABOVE);
+  ASSERT_TRUE(Shows({705, 305}, 0xff0000ff)) << "the restack did not happen";
   EXPECT_TRUE(desk::PumpUntil([&] { return w.Native()->Covered(); }));
   w.Show();
-  EXPECT_TRUE(shows({705, 305}, kMagentaRgb));
+  EXPECT_TRUE(Shows({705, 305}, kMagentaRgb));
   desk::PumpFor(100);
   EXPECT_FALSE(w.Native()->Covered());
 
-  restack(frameOf(::Window(above.winId())), Below);
-  EXPECT_TRUE(shows({725, 325}, 0xff00ff00)) << "the sprite stayed over a window kept above";
-  EXPECT_TRUE(shows({705, 305}, kMagentaRgb));
+  restack(above, XCB_STACK_MODE_BELOW);
+  EXPECT_TRUE(Shows({725, 325}, 0xff00ff00)) << "the sprite stayed over a window kept above";
+  EXPECT_TRUE(Shows({705, 305}, kMagentaRgb));
   desk::Keep(desk::Grab(QRect(670, 270, 120, 120)), "restacked");
-  XCloseDisplay(d);
 }
 
 TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {
@@ -328,7 +254,7 @@ TEST(Screen, ScaleAndWorkAreaComeFromTheDesktop) {
   EXPECT_FLOAT_EQ(plat::Screen.Height(), screen->geometry().height() * plat::Screen.TwipsPerPixelY());
   const int caption = plat::GetSystemMetrics(plat::SM_CYCAPTION);
   EXPECT_GT(caption, 0);
-  const QRect workArea = WorkArea();
+  const QRect workArea = desk::XWorkArea();
   if (!workArea.isValid()) GTEST_SKIP() << "the window manager publishes no work area";
   // The height of the work area, wherever the taskbar is docked.
   EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) + caption, workArea.height());

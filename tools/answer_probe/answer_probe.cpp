@@ -24,13 +24,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "tools/common/stats.h"
+#include "tools/common/xcb/connection.h"
+#include "tools/common/xcb/properties.h"
+#include "tools/common/xcb/reply.h"
+#include "tools/common/xcb/tree.h"
 
 namespace {
 
@@ -48,34 +51,32 @@ struct Place {
 
 class Display {
  public:
-  Display() : c_(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(c_)) {
+  Display() {
+    if (!x_.Ok()) {
       std::fprintf(stderr, "answer_probe: cannot open the display\n");
       std::exit(2);
     }
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     // Sprites are children of the root: their maps and moves come to the root.
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
-    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    xcb_change_window_attributes(C(), Root(), XCB_CW_EVENT_MASK, &mask);
+    x_.Sync();
   }
-  ~Display() { xcb_disconnect(c_); }
-  xcb_connection_t* C() const { return c_; }
-  xcb_window_t Root() const { return root_; }
-  int Fd() const { return xcb_get_file_descriptor(c_); }
+  xh::Connection& X() { return x_; }
+  xcb_connection_t* C() const { return x_.Get(); }
+  xcb_window_t Root() const { return x_.Root(); }
+  int Fd() const { return x_.Fd(); }
 
   // Hands each event to `on` until it returns true or `ms` pass; false on the timeout.
   bool Watch(int ms, const std::function<bool(const xcb_generic_event_t&)>& on) {
     const Clock::time_point end = Clock::now() + Ms(ms);
     for (;;) {
-      std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(c_),
-                                                                 &std::free);
+      xh::Reply<xcb_generic_event_t> e = xh::Own(xcb_poll_for_event(C()));
       if (e) {
         Note(*e);
         if (on(*e)) return true;
         continue;
       }
-      if (xcb_connection_has_error(c_)) return false;
+      if (!x_.Ok()) return false;
       const auto left = std::chrono::duration_cast<Ms>(end - Clock::now()).count();
       if (left <= 0) return false;
       pollfd p{Fd(), POLLIN, 0};
@@ -99,8 +100,7 @@ class Display {
     places[c.window] = {c.x, c.y};
   }
 
-  xcb_connection_t* c_;
-  xcb_window_t root_;
+  xh::Connection x_;
 };
 
 class Program {
@@ -130,9 +130,8 @@ bool PanelMapped(Display& d, xcb_window_t& panel) {
   return d.Watch(10000, [&](const xcb_generic_event_t& e) {
     if (Type(e) != XCB_MAP_NOTIFY) return false;
     const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t&>(e).window;
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
-        xcb_get_geometry_reply(d.C(), xcb_get_geometry(d.C(), w), nullptr), &std::free);
-    if (!g || g->width != 80 || g->height != 39) return false;
+    const auto g = xh::Geometry(d.X(), w);
+    if (!g || g->w != 80 || g->h != 39) return false;
     panel = w;
     d.places[w] = {g->x, g->y};
     return true;
@@ -177,16 +176,6 @@ bool PressSample(Display& d, char** cmd, double& ms) {
   return seen;
 }
 
-std::vector<uint32_t> WorkArea(Display& d, xcb_atom_t atom) {
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-      xcb_get_property_reply(d.C(), xcb_get_property(d.C(), 0, d.Root(), atom, XCB_ATOM_CARDINAL, 0, 64),
-                             nullptr),
-      &std::free);
-  if (!r || r->format != 32) return {};
-  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-  return {v, v + xcb_get_property_value_length(r.get()) / 4};
-}
-
 void SetWorkArea(Display& d, xcb_atom_t atom, const std::vector<uint32_t>& v) {
   xcb_change_property(d.C(), XCB_PROP_MODE_REPLACE, d.Root(), atom, XCB_ATOM_CARDINAL, 32,
                       uint32_t(v.size()), v.data());
@@ -194,11 +183,8 @@ void SetWorkArea(Display& d, xcb_atom_t atom, const std::vector<uint32_t>& v) {
 }
 
 bool WorkAreaSamples(Display& d, long n, char** cmd, std::vector<double>& samples) {
-  const char name[] = "_NET_WORKAREA";
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(d.C(), xcb_intern_atom(d.C(), 0, sizeof name - 1, name), nullptr),
-      &std::free);
-  const std::vector<uint32_t> area = atom ? WorkArea(d, atom->atom) : std::vector<uint32_t>{};
+  const xcb_atom_t atom = d.X().Atom("_NET_WORKAREA");
+  const std::vector<uint32_t> area = xh::Values32(d.X(), d.Root(), atom, XCB_ATOM_CARDINAL);
   if (area.size() < 4) {
     std::fprintf(stderr, "answer_probe: the desktop publishes no work area\n");
     return false;
@@ -216,7 +202,7 @@ bool WorkAreaSamples(Display& d, long n, char** cmd, std::vector<double>& sample
     if (i % 2 == 0) next[3] -= 20;  // a taskbar 20 pixels taller, then back
     const Place before = d.places[panel];
     const Clock::time_point t0 = Clock::now();
-    SetWorkArea(d, atom->atom, next);
+    SetWorkArea(d, atom, next);
     ok = d.Watch(3000, [&](const xcb_generic_event_t& e) {
       if (Type(e) != XCB_CONFIGURE_NOTIFY) return false;
       const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
@@ -224,7 +210,7 @@ bool WorkAreaSamples(Display& d, long n, char** cmd, std::vector<double>& sample
     });
     samples.push_back(MsSince(t0));
   }
-  SetWorkArea(d, atom->atom, area);
+  SetWorkArea(d, atom, area);
   return ok;
 }
 

@@ -1,0 +1,80 @@
+// One desktop's run of the checks: what they share (the probe's displays, the input, the
+// report, the game's process and its start panel, the xterm) and the groups of checks, in
+// the order main.cpp runs them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "beside.h"
+#include "geometry.h"
+#include "input.h"
+#include "report.h"
+#include "server.h"
+#include "tools/window_probe/desktop_state.h"
+#include "tools/window_probe/pictures.h"
+#include "tools/window_probe/pointer.h"
+#include "tools/window_probe/session.h"
+#include "tools/window_probe/task_list.h"
+#include "tools/window_probe/watch.h"
+
+namespace desktop_checks {
+
+struct Session {
+  std::string desktop, build, out;
+  const char* output;  // a nested compositor's output display, or null
+  probe::Session ps;   // the probe's displays: windows read on one, input and pictures on the other
+  Server x;
+  Input input;
+  Report report;
+  probe::ScreenInfo screen;
+  int floor = 0;             // the work area's bottom edge, where the panel stands
+  bool bottomPanel = false;  // a taskbar under the floor line
+  probe::Picture ref;        // the screen before the game; none where no picture can be read
+  xcb_window_t xterm = 0;
+  pid_t xtermPid = 0, game = 0;
+  xcb_window_t panel = 0;
+  int px = 0, py = 0;  // the start panel's place
+  std::unique_ptr<Beside<probe::TaskListing>> listing;
+  std::unique_ptr<Beside<std::optional<probe::StripWatch>>> watch;
+
+  Session(std::string desktop, std::string build, std::string out);
+  ~Session();  // ends what it started
+  std::string File(const std::string& name) const { return out + "/" + name; }
+  bool pictures() const { return ref.w > 0; }
+  // The panel's points a player presses.
+  int X(Offset o) const { return px + o.dx; }
+  int Y(Offset o) const { return py + o.dy; }
+  void Press(Offset o, int button) { input.Click(X(o), Y(o), button); }
+  // Kept beside a failure: the stacking as the probe and xwininfo see it, a screenshot.
+  void Tree(const std::string& when);
+  void Shot(const std::string& name) const;
+  bool HasFocus();
+  bool PanelShown();
+  bool Risen();  // the figure above the floor line
+};
+
+// The groups of checks, each in its own file.
+bool XtermCheck(Session& s);  // xterm_checks.cpp
+void ActivateXterm(Session& s);
+void FocusCheck(Session& s, const std::string& when);
+bool PanelChecks(Session& s);  // game_checks.cpp: floor, outline
+void StackCheck(Session& s, const std::string& when);  // stacking_checks.cpp
+probe::Hit PressTarget(Session& s);  // where a press on the start zone goes
+void ClickCheck(Session& s);
+void RaiseCheck(Session& s);
+void TasklistCheck(Session& s, const std::string& when);  // tasklist_checks.cpp
+void StartListing(Session& s);
+void TasklistAllCheck(Session& s);
+void RingCheck(Session& s, const std::string& when, int margin = 20);  // picture_checks.cpp
+void StartStripWatch(Session& s);
+void StripCheck(Session& s);
+void GamePlayed(Session& s);    // game_checks.cpp: start, and the checks in play
+void DialogChecks(Session& s);  // dialog_checks.cpp: dialog-frame, dialog
+void StartAgain(Session& s);    // game_checks.cpp
+void QuitCheck(Session& s);
+
+}  // namespace desktop_checks
