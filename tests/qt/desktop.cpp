@@ -129,10 +129,11 @@ void Place(plat::Window& w, int x, int y, int width, int height) {
   w.SetHeight(float(height) * ty);
 }
 
-void ShowAt(plat::Window& w, int x, int y, int width, int height) {
+void ShowAt(plat::Window& w, int x, int y, int width, int height, int settleMs) {
   w.CreateNative();
   Place(w, x, y, width, height);
   w.Show();
+  PumpFor(settleMs);
 }
 
 void ShowPainted(QWidget& widget, Qt::GlobalColor colour, QRect place) {

@@ -53,8 +53,8 @@ bool InRects(std::span<const plat::Rect> rects, int x, int y);
 
 // Places a window in whole pixels (at 15 twips per pixel, as the desktop runs at 96 dpi).
 void Place(plat::Window& w, int x, int y, int width, int height);
-// Creates the window's native window, places it and shows it.
-void ShowAt(plat::Window& w, int x, int y, int width, int height);
+// Creates the window's native window, places it, shows it and gives it time to be mapped.
+void ShowAt(plat::Window& w, int x, int y, int width, int height, int settleMs = 200);
 // Paints a widget of the test's own in one colour and shows it at `place`.
 void ShowPainted(QWidget& widget, Qt::GlobalColor colour, QRect place);
 

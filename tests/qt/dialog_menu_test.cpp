@@ -12,7 +12,6 @@
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
-#include "tests/qt/show_at.h"
 #include "tools/common/xcb/properties.h"
 
 namespace {

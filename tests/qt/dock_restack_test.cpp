@@ -7,7 +7,6 @@
 
 #include "platform/window.h"
 #include "tests/qt/desktop.h"
-#include "tests/qt/show_at.h"
 
 // Xlib last: its macros clash with the toolkit's names.
 #include <X11/Xatom.h>

@@ -8,7 +8,6 @@
 #include "platform/api.h"
 #include "platform/qt/resources.h"
 #include "tests/qt/desktop.h"
-#include "tests/qt/show_at.h"
 
 namespace {
 
