@@ -22,9 +22,10 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
     return false;
   }
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
-  // The echo of a move of our own of a sprite the server paints by itself. The toolkit
-  // answers each with three round trips (coordinates and frame margins) to learn what we
-  // already know; only a change of size concerns it.
+  // The echo of a move of our own: the toolkit would answer it with up to four round trips
+  // (coordinates, frame margins) to learn what we know. It paints, shapes and takes input
+  // relative to the window, and its own resizes send the whole box, so a stale idea of
+  // the place costs nothing; a size it did not set itself still reaches it.
   const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
   if (c.event != c.window) return false;
   const WindowRecord* r = x_.Find(c.window);

@@ -14,7 +14,7 @@ class WindowRecord;
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
 // The toolkit hears no echo of the move (event_filter.cpp).
-bool Move(WindowRecord& r, int x, int y, bool serverPainted);
+bool Move(WindowRecord& r, int x, int y);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();

@@ -1,0 +1,107 @@
+// A sprite the toolkit paints, after moves of our own whose echoes the toolkit
+// never hears: painted, resized, shaped, hit and shown again exactly where the
+// server has it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/api.h"
+#include "tests/qt/desktop.h"
+
+namespace {
+using desk::Events;
+int Wrong(const QRect& area, QRgb colour) {
+  const QImage shot = desk::Grab(area);
+  int wrong = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) wrong += shot.pixel(x, y) != colour;
+  return wrong;
+}
+bool All(const QRect& area, QRgb c) { return Wrong(area, c) == 0; }
+
+TEST(OwnMoves, AToolkitPaintedSpriteStaysRightThoughTheToolkitHearsNoEcho) {
+  static const plat::Color pixels[] = {0x000000FF};
+  static const plat::Picture picture{1, 1, pixels};
+  static const plat::WindowDesign backdropDesign{
+      .name = "backdrop", .backColor = plat::RGB(0, 0, 255), .mouseDown = desk::Down<100>};
+  static const plat::WindowDesign design{.name = "pictured",
+                                         .backColor = plat::RGB(0, 255, 0),
+                                         .picture = &picture,
+                                         .mouseDown = desk::Down<1>};
+  plat::Window backdrop(backdropDesign);
+  desk::ShowAt(backdrop, 80, 80, 400, 300, 0);
+  plat::Window w(design);
+  w.CreateNative();
+  desk::Place(w, 100, 100, 20, 20);
+  w.Show();
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(101, 101, 19, 19), 0xff00ff00); }));
+  desk::PumpFor(100);
+  const int tx = int(plat::Screen.TwipsPerPixelX());
+  for (int i = 1; i <= 20; ++i) {
+    desk::Place(w, 100 + 10 * i, 100 + 5 * i, 20, 20);
+    desk::PumpFor(20);
+  }
+  desk::PumpFor(100);
+  EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 20, 20));
+  EXPECT_TRUE(All(QRect(301, 201, 19, 19), 0xff00ff00));
+  EXPECT_TRUE(All(QRect(300, 200, 1, 1), 0xffff0000));
+  // Painted again after the moves.
+  w.SetBackColor(plat::RGB(200, 200, 200));
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(301, 200, 19, 20), qRgb(200, 200, 200)); }))
+      << Wrong(QRect(301, 200, 19, 20), qRgb(200, 200, 200));
+  // Grow, shrink, grow again by the toolkit, after the moves.
+  desk::Place(w, 300, 200, 60, 40);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(301, 200, 59, 40), qRgb(200, 200, 200)); }))
+      << Wrong(QRect(301, 200, 59, 40), qRgb(200, 200, 200));
+  desk::Place(w, 300, 200, 10, 10);
+  desk::PumpFor(100);
+  EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 10, 10));
+  desk::Place(w, 300, 200, 50, 50);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(301, 200, 49, 50), qRgb(200, 200, 200)); }))
+      << Wrong(QRect(301, 200, 49, 50), qRgb(200, 200, 200));
+  w.SetBackColor(plat::RGB(0, 255, 0));
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(301, 200, 49, 50), 0xff00ff00); }))
+      << Wrong(QRect(301, 200, 49, 50), 0xff00ff00);
+  // Back to where the toolkit last heard it was, as a move only and with a
+  // resize.
+  desk::Place(w, 100, 100, 50, 50);
+  desk::PumpFor(100);
+  EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(100, 100, 50, 50));
+  desk::Place(w, 300, 200, 50, 50);
+  desk::PumpFor(50);
+  desk::Place(w, 100, 100, 20, 20);
+  desk::PumpFor(100);
+  EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(100, 100, 20, 20));
+  EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(101, 100, 19, 20), 0xff00ff00); }));
+  desk::Place(w, 250, 150, 20, 20);
+  desk::PumpFor(100);
+  // Input after moves: a press lands at its window-relative place.
+  Events().clear();
+  desk::Click(255, 157);
+  ASSERT_TRUE(desk::WaitForEvents(1));
+  EXPECT_EQ(Events()[0].element, 1);
+  EXPECT_FLOAT_EQ(Events()[0].x, 5 * tx);
+  EXPECT_FLOAT_EQ(Events()[0].y, 7 * tx);
+  // Outline after moves.
+  const plat::Rect rects[] = {{0, 0, 10, 20}};
+  const std::vector<uint8_t> record = desk::Record(rects);
+  plat::RegionHandle outline =
+      plat::ExtCreateRegion(&desk::kIdentity, uint32_t(record.size()), record.data());
+  ASSERT_NE(plat::SetWindowRgn(w.hWnd(), outline, true), 0);
+  desk::PumpFor(100);
+  EXPECT_TRUE(All(QRect(251, 150, 9, 20), 0xff00ff00));
+  EXPECT_TRUE(All(QRect(260, 150, 10, 20), 0xff0000ff));
+  Events().clear();
+  desk::Click(265, 157);
+  ASSERT_TRUE(desk::WaitForEvents(1));
+  EXPECT_EQ(Events()[0].element, 100);
+  // Hidden and shown again by our own unmap and map after moves: painted again.
+  w.SetVisible(false);
+  desk::PumpFor(100);
+  EXPECT_TRUE(All(QRect(251, 150, 9, 20), 0xff0000ff));
+  desk::Place(w, 350, 250, 20, 20);
+  w.Show();
+  EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(351, 250, 9, 20), 0xff00ff00); }));
+  EXPECT_TRUE(All(QRect(350, 250, 1, 1), 0xffff0000));
+}
+}  // namespace
