@@ -38,9 +38,7 @@ TEST(Drawing, PictureAtItsOwnSizeUnderTheLines) {
   static const plat::WindowDesign design{
       .name = "pictured", .backColor = kBack, .picture = &picture, .lines = lines};
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 700, 400, 10, 6);
-  w.Show();
+  desk::ShowAt(w, 700, 400, 10, 6, 0);
   ASSERT_TRUE(desk::PumpUntil([] { return Painted(QRect(700, 400, 1, 1), 0xffff0000); }));
   desk::PumpFor(50);
   const QImage shot = desk::Grab(QRect(700, 400, 10, 6));

@@ -31,9 +31,7 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightThoughTheToolkitHearsNoEcho) {
   plat::Window backdrop(backdropDesign);
   desk::ShowAt(backdrop, 80, 80, 400, 300, 0);
   plat::Window w(design);
-  w.CreateNative();
-  desk::Place(w, 100, 100, 20, 20);
-  w.Show();
+  desk::ShowAt(w, 100, 100, 20, 20, 0);
   ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(101, 101, 19, 19), 0xff00ff00); }));
   desk::PumpFor(100);
   const int tx = int(plat::Screen.TwipsPerPixelX());
