@@ -8,6 +8,7 @@
 #include "platform/hooks.h"
 #include "platform/rect_region.h"
 #include "platform/window.h"
+#include "platform/work_area.h"
 
 namespace plat {
 
@@ -37,11 +38,13 @@ float ScreenObject::TwipsPerPixelX() const { return backend().Screen().tppX; }
 float ScreenObject::TwipsPerPixelY() const { return backend().Screen().tppY; }
 Twips ScreenObject::Width() const {
   const ScreenInfo s = backend().Screen();
-  return Twips(s.widthPx / s.k() * double(s.tppX));
+  const Rect& m = CurrentGameArea().monitor;
+  return Twips((m.right - m.left) / s.k() * double(s.tppX));
 }
 Twips ScreenObject::Height() const {
   const ScreenInfo s = backend().Screen();
-  return Twips(s.heightPx / s.k() * double(s.tppY));
+  const Rect& m = CurrentGameArea().monitor;
+  return Twips((m.bottom - m.top) / s.k() * double(s.tppY));
 }
 
 // A caption and the client area of a full-screen window add up to the floor line, in
@@ -55,7 +58,7 @@ int32_t GetSystemMetrics(int32_t index) {
   const int32_t k = s.k();
   switch (index) {
     case SM_CYCAPTION: return s.captionPx / k;
-    case SM_CYFULLSCREEN: return (s.workArea.bottom + k - 1) / k - s.captionPx / k;
+    case SM_CYFULLSCREEN: return (CurrentGameArea().work.bottom + k - 1) / k - s.captionPx / k;
     default: return 0;
   }
 }

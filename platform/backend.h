@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,37 @@ struct PixelGeometry {
   friend bool operator==(const PixelGeometry&, const PixelGeometry&) = default;
 };
 
+// A dock's claim on the edges of the whole screen, as it publishes it: how far in from
+// each edge it reserves, and along which stretch of that edge (ends inclusive).
+struct Strut {
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+  int32_t leftStartY = 0, leftEndY = 0, rightStartY = 0, rightEndY = 0;
+  int32_t topStartX = 0, topEndX = 0, bottomStartX = 0, bottomEndX = 0;
+  friend bool operator==(const Strut&, const Strut&) = default;
+};
+
+struct Dock {
+  Strut strut;
+  Rect frame{};  // the dock's window on the whole screen; empty when not known
+  friend bool operator==(const Dock&, const Dock&) = default;
+};
+
+// The monitors and taskbars as the window system reports them, device pixels of the whole
+// screen (the root on X, the virtual screen on Windows). The front end makes the game's
+// screen and work area of them (platform/work_area.h); a backend judges nothing here.
+struct DesktopFacts {
+  Rect root{};
+  Rect primary{};            // the primary monitor
+  std::vector<Rect> others;  // the other monitors
+  std::vector<Dock> docks;
+  // The work area the desktop publishes; on X it spans every monitor and may come from
+  // another monitor's panel.
+  std::optional<Rect> workArea;
+  friend bool operator==(const DesktopFacts&, const DesktopFacts&) = default;
+};
+
+// The scale and metrics; the place of the game's screen comes from DesktopFacts.
 struct ScreenInfo {
-  int32_t widthPx = 0, heightPx = 0;  // the primary screen, device pixels
-  Rect workArea{};                    // the screen less the taskbars, device pixels
   int32_t captionPx = 19;             // the height of a window caption
   float tppX = 15.0f, tppY = 15.0f;   // twips per logical pixel
   int32_t scale = 1;                  // device pixels per logical pixel, across and down
@@ -119,6 +148,8 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual ScreenInfo Screen() = 0;
+  // Read several times a pass: a backend keeps it and changes it only when the desktop does.
+  virtual const DesktopFacts& Desktop() = 0;
   virtual uint32_t TickCount() = 0;
   virtual void Sleep(uint32_t ms) = 0;
   virtual void Pump() = 0;  // handle every pending event, then return

@@ -6,6 +6,7 @@
 
 #include "platform/api.h"
 #include "platform/scale.h"
+#include "platform/work_area.h"
 
 namespace plat {
 namespace {
@@ -28,6 +29,14 @@ std::vector<Window*> g_modals;
 bool g_forwardAsked = false;
 
 uint64_t g_sends = 0;  // requests to native windows, for ScreenSends
+
+// Places count from the game's screen's corner; the window system counts from its own.
+PixelGeometry OnScreen(PixelGeometry g) {
+  const Rect& m = CurrentGameArea().monitor;
+  g.x += m.left;
+  g.y += m.top;
+  return g;
+}
 
 bool Counts(int16_t button) {
   return button == kLeftButton || button == kRightButton || button == kMiddleButton;
@@ -77,9 +86,9 @@ Window::Window(const WindowDesign& design)
     top_ = (Screen.Height() - height_) / 2;
     if (const Scale s = Scale::For(design.kind); s.tppX != Scale::Now().tppX) {
       // At its own scale, centred on the device screen.
-      const ScreenInfo screen = backend().Screen();
-      left_ = Twips((screen.widthPx * s.tppX - width_) / 2);
-      top_ = Twips((screen.heightPx * s.tppY - height_) / 2);
+      const Rect& m = CurrentGameArea().monitor;
+      left_ = Twips(((m.right - m.left) * s.tppX - width_) / 2);
+      top_ = Twips(((m.bottom - m.top) * s.tppY - height_) / 2);
     }
   }
 }
@@ -107,17 +116,58 @@ void Window::CreateNative() {
     surface_.lines.push_back({s.X(l.x1), s.Y(l.y1), s.X(l.x2), s.Y(l.y2), l.color,
                               std::max(1, int32_t(l.widthPx)) * s.k, l.systemTextColor});
   surface_.texts.reserve(4);
-  pixels_ = s.Box(left_, top_, width_, height_);
+  pixels_ = OnScreen(s.Box(left_, top_, width_, height_));
+  areaRevision_ = GameAreaRevision();
   ++g_sends;
   native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
   g_stack.push_back(this);  // a new window is made above the others
 }
 
 void Window::SyncGeometry() {
-  const PixelGeometry next = Scale::For(design_.kind).Box(left_, top_, width_, height_);
-  if (next == pixels_) return;
-  pixels_ = next;
-  Send().SetGeometry(pixels_);
+  const PixelGeometry next = OnScreen(Scale::For(design_.kind).Box(left_, top_, width_, height_));
+  const uint64_t revision = GameAreaRevision();
+  if (next == pixels_ && revision == areaRevision_) return;
+  areaRevision_ = revision;
+  if (next != pixels_) {
+    pixels_ = next;
+    Send().SetGeometry(pixels_);
+  }
+  SyncClip();
+}
+
+// Only sprites stand at the floor; a dialog is centred and keeps its frame whole. A hidden
+// window shows nothing whatever it is told, so it is told when it is shown.
+void Window::SyncClip() {
+  if (design_.kind != WindowKind::kSprite || !visible_) return;
+  const GameArea& area = CurrentGameArea();
+  std::optional<Rect> part;
+  if (pixels_.width > 0 && pixels_.height > 0) {
+    const int32_t x = pixels_.x - area.monitor.left, y = pixels_.y - area.monitor.top;
+    const Rect whole{0, 0, pixels_.width, pixels_.height};
+    const Rect inside = Intersect(
+        whole, {area.clip.left - x, area.clip.top - y, area.clip.right - x, area.clip.bottom - y});
+    if (!(inside == whole)) part = Empty(inside) ? Rect{0, 0, 0, 0} : inside;
+  }
+  if (part == shownPart_) return;
+  const std::optional<Rect> before = shownPart_;
+  shownPart_ = part;
+  if (!SendOutline()) shownPart_ = before;  // tried again at the next change
+}
+
+bool Window::SendOutline() {
+  if (!outline_ && !shownPart_) return Send().SetOutline(nullptr);
+  sent_.clear();
+  const int32_t k = Scale::For(design_.kind).k;
+  if (!outline_) {
+    if (!Empty(*shownPart_)) sent_.push_back(*shownPart_);
+    return Send().SetOutline(&sent_);
+  }
+  for (const Rect& r : *outline_) {
+    const Rect device{r.left * k, r.top * k, r.right * k, r.bottom * k};
+    const Rect kept = shownPart_ ? Intersect(device, *shownPart_) : device;
+    if (!Empty(kept)) sent_.push_back(kept);
+  }
+  return Send().SetOutline(&sent_);
 }
 
 void Window::SetLeft(Twips v) { left_ = v; SyncGeometry(); }
@@ -135,6 +185,7 @@ void Window::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   if (!visible) askedForward_ = false;
+  SyncClip();
   Send().SetVisible(visible);
 }
 
@@ -174,17 +225,10 @@ void Window::SetPicture(const Picture* picture) {
 }
 
 bool Window::ApplyOutline(std::optional<std::vector<Rect>> outline) {
-  if (!outline) {
-    if (!Send().SetOutline(nullptr)) return false;
-    outline_.reset();
-    return true;
-  }
-  const int32_t k = Scale::For(design_.kind).k;
-  std::vector<Rect> device = *outline;
-  for (Rect& r : device) r = {r.left * k, r.top * k, r.right * k, r.bottom * k};
-  if (!Send().SetOutline(&device)) return false;
-  outline_ = std::move(outline);
-  return true;
+  std::swap(outline_, outline);
+  if (SendOutline()) return true;
+  std::swap(outline_, outline);  // refused: the last one applied stays
+  return false;
 }
 
 void Window::Cls() {

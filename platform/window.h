@@ -81,7 +81,8 @@ class Window : public InputSink {
   // Applies an outline in logical pixels; false when the window system refuses it.
   bool ApplyOutline(std::optional<std::vector<Rect>> outline);
 
-  // The device-pixel geometry as last sent, what the window shows and its native window.
+  // The device-pixel geometry as last sent (on the whole screen: the game's screen's
+  // corner added), what the window shows and its native window.
   const PixelGeometry& Pixels() const { return pixels_; }
   const Surface& GetSurface() const { return surface_; }
   NativeWindow* Native() const { return native_.get(); }
@@ -103,6 +104,10 @@ class Window : public InputSink {
   bool TakesInput() const;
   NativeWindow& Send();  // the native window, for a request that reaches the screen
   void SyncGeometry();
+  // What the window system is told to show: the outline, cut to the part of the window
+  // inside the game's work area. The outline and the hit tests stay the game's own.
+  void SyncClip();
+  bool SendOutline();
   void Raise();
 
   const WindowDesign& design_;
@@ -113,6 +118,9 @@ class Window : public InputSink {
   bool askedForward_ = false;  // counts as covered until its next raise
   Surface surface_;
   std::optional<std::vector<Rect>> outline_;
+  std::optional<Rect> shownPart_;  // device pixels of the window; none: all of it
+  uint64_t areaRevision_ = 0;      // of the game area the place and the part were made for
+  std::vector<Rect> sent_;         // the outline as sent, kept to send the next without allocating
   Twips currentX_ = 0, currentY_ = 0;
   Color foreColor_ = 0;
 };

@@ -109,14 +109,28 @@ int32_t HeadlessBackend::WorkAreaBottom() const {
 void HeadlessBackend::Configure(const ScreenConfig& config) {
   config_ = config;
   const int32_t k = Scale();
-  screen_ = {.widthPx = config_.widthPx * k,
-             .heightPx = config_.heightPx * k,
-             .workArea = {0, config_.workAreaTopPx * k, config_.widthPx * k, WorkAreaBottom()},
-             .captionPx = config_.captionPx * k,
+  screen_ = {.captionPx = config_.captionPx * k,
              .tppX = config_.tppX,
              .tppY = config_.tppY,
              .scale = k,
              .uiScale = config_.uiScale};
+  auto device = [k](const Rect& r) { return Rect{r.left * k, r.top * k, r.right * k, r.bottom * k}; };
+  desktop_ = {};
+  desktop_.root = {0, 0, config_.widthPx * k, config_.heightPx * k};
+  desktop_.primary = config_.monitors.empty() ? desktop_.root : device(config_.monitors[0]);
+  for (size_t i = 1; i < config_.monitors.size(); ++i)
+    desktop_.others.push_back(device(config_.monitors[i]));
+  for (Dock d : config_.docks) {
+    Strut& s = d.strut;
+    for (int32_t* v : {&s.left, &s.right, &s.top, &s.bottom}) *v *= k;
+    // The ends are inclusive: the last logical pixel's last device pixel.
+    for (int32_t* v : {&s.leftStartY, &s.rightStartY, &s.topStartX, &s.bottomStartX}) *v *= k;
+    for (int32_t* v : {&s.leftEndY, &s.rightEndY, &s.topEndX, &s.bottomEndX}) *v = *v * k + k - 1;
+    d.frame = device(d.frame);
+    desktop_.docks.push_back(d);
+  }
+  if (config_.workAreaPublished)
+    desktop_.workArea = Rect{0, config_.workAreaTopPx * k, config_.widthPx * k, WorkAreaBottom()};
 }
 
 // ---- Clock and pumping.

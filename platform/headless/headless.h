@@ -18,13 +18,17 @@
 
 namespace plat::headless {
 
+// Sizes in logical pixels. With no monitors listed, the whole screen is one monitor and
+// the work area is the one the desktop publishes, as on Windows.
 struct ScreenConfig {
-  int32_t widthPx = 1024;
+  int32_t widthPx = 1024;  // the whole screen
   int32_t heightPx = 768;
   float tppX = 15.0f;
   float tppY = 15.0f;
+  // The work area the desktop publishes, across the whole screen.
   int32_t workAreaTopPx = 0;
   int32_t workAreaHeightPx = 738;  // the work area's height; the floor line, with it at the top
+  bool workAreaPublished = true;
   int32_t captionPx = 19;          // SM_CYCAPTION; SM_CYFULLSCREEN is the work area less it
   int32_t taskbarTopPx = -1;       // where the render draws the taskbar; -1: at the work area's end
   int32_t scale = 1;               // device pixels per logical pixel; the sizes above are logical
@@ -32,6 +36,12 @@ struct ScreenConfig {
   // number of logical pixels; -1: the logical edge times the scale.
   int32_t workAreaBottomDevicePx = -1;
   double uiScale = 0;  // the desktop's scale for dialogs; 0: the scale
+  // Monitors on the whole screen; empty: one, the whole screen. The first is the primary.
+  std::vector<Rect> monitors;
+  std::vector<Dock> docks;  // the render draws each frame as a taskbar
+  // False: the render draws no taskbar, as where the compositor draws the panel and no
+  // window covers what a sprite shows in its strip.
+  bool taskbarsDrawn = true;
 };
 
 // Thrown by EndProcess, so a test can see the program end without the process ending.
@@ -161,6 +171,7 @@ class HeadlessBackend final : public Backend {
 
   // Backend.
   ScreenInfo Screen() override { return screen_; }
+  const DesktopFacts& Desktop() override { return desktop_; }
   uint32_t TickCount() override { return now_; }
   void Sleep(uint32_t ms) override;
   void Pump() override;
@@ -204,6 +215,7 @@ class HeadlessBackend final : public Backend {
 
   ScreenConfig config_;
   ScreenInfo screen_;
+  DesktopFacts desktop_;
   uint32_t now_ = 0;
   std::vector<uint32_t> sleeps_, waits_;
   struct Event {

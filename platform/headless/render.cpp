@@ -112,6 +112,15 @@ Image HeadlessBackend::Render() const {
   paintOthersBelow(UINT64_MAX);
   // The taskbar stays above ordinary windows, so it covers whatever reaches beyond the
   // work area: below the floor, or above the work area when it is docked at the top.
+  if (!config_.taskbarsDrawn) return image;
+  if (!desktop_.docks.empty()) {
+    for (const Dock& d : desktop_.docks)
+      for (int32_t y = std::max(d.frame.top, 0); y < std::min(d.frame.bottom, image.height); ++y)
+        for (int32_t x = std::max(d.frame.left, 0); x < std::min(d.frame.right, image.width); ++x)
+          image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = kTaskbar;
+    return image;
+  }
+  if (!config_.workAreaPublished) return image;
   const int32_t bottom = WorkAreaBottom();
   const int32_t top = config_.taskbarTopPx >= 0 ? config_.taskbarTopPx * k : bottom;
   auto bar = [&](int32_t from, int32_t to) {

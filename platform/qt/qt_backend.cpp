@@ -16,6 +16,7 @@
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/wait.h"
+#include "platform/qt/x11/work_area.h"
 
 namespace plat::qt {
 namespace {
@@ -45,8 +46,7 @@ QtBackend::~QtBackend() {
   for (WindowWidget* w : leaving_) delete w;
 }
 
-// The work area comes relative to the screen's own corner, as window places do. Device
-// pixels are the toolkit's pixels: it scales nothing. The game works at the logical 96 dpi
+// Device pixels are the toolkit's pixels: it scales nothing. The game works at the logical 96 dpi
 // of a scaled desktop, 15 twips a logical pixel, each logical pixel k device pixels; the
 // toolkit's logical DPI is the desktop's Xft.dpi (96 when unset).
 void QtBackend::ReadScreen() {
@@ -57,18 +57,19 @@ void QtBackend::ReadScreen() {
                                       int(QGuiApplication::screens().indexOf(screen)));
   const int32_t k = WholeScale(desktop);
   resources_.SetScale(k, dpi, desktop);
-  const QRect g = screen->geometry(), a = screen->availableGeometry();
-  origin_ = g.topLeft();
   const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  screen_ = {.widthPx = g.width(),
-             .heightPx = g.height(),
-             .workArea = {a.left() - g.left(), a.top() - g.top(), a.left() - g.left() + a.width(),
-                          a.top() - g.top() + a.height()},
-             .captionPx = titleBar > 0 ? titleBar : int(std::lrint(19 * dpi / 96)),
+  screen_ = {.captionPx = titleBar > 0 ? titleBar : int(std::lrint(19 * dpi / 96)),
              .tppX = 15.0f,
              .tppY = 15.0f,
              .scale = k,
              .uiScale = desktop};
+  // The toolkit's own work area is no fact: with two screens it gives the whole monitor.
+  auto rect = [](const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+  desktop_ = {.root = rect(screen->virtualGeometry()), .primary = rect(screen->geometry())};
+  for (const QScreen* other : QGuiApplication::screens())
+    if (other != screen) desktop_.others.push_back(rect(other->geometry()));
+  desktop_.workArea = x11::PublishedWorkArea();
+  if (!desktop_.workArea) desktop_.workArea = rect(screen->availableGeometry());  // off X11
 }
 
 uint32_t QtBackend::TickCount() {

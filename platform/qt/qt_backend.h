@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +19,7 @@ class QtBackend final : public Backend {
   ~QtBackend() override;
 
   ScreenInfo Screen() override { return screen_; }
+  const DesktopFacts& Desktop() override { return desktop_; }
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   void Pump() override;
@@ -30,8 +30,6 @@ class QtBackend final : public Backend {
                                              const PixelGeometry& geometry,
                                              InputSink& sink) override;
 
-  // The primary screen's top-left corner on the X screen: window places are relative to it.
-  QPoint Origin() const { return origin_; }
   // A widget whose window is destroyed: deleted once no handler is running, and a sprite
   // that the window manager has managed (`managedOnce`) once it has withdrawn it
   // (x11::Leaving).
@@ -48,7 +46,7 @@ class QtBackend final : public Backend {
   QObject context_;  // the receiver of the screen signals
   Resources resources_;
   ScreenInfo screen_;
-  QPoint origin_;
+  DesktopFacts desktop_;
   std::vector<WindowWidget*> graveyard_;
   std::vector<WindowWidget*> leaving_;  // hidden, waiting for the window manager
   size_t live_ = 0;

@@ -248,9 +248,8 @@ QtWindow::~QtWindow() {
 }
 
 void QtWindow::SetGeometry(const PixelGeometry& g) {
-  const QPoint origin = backend_.Origin();
   hasArea_ = g.width > 0 && g.height > 0;
-  const QRect r(ClampCoord(int64_t(g.x) + origin.x()), ClampCoord(int64_t(g.y) + origin.y()),
+  const QRect r(ClampCoord(g.x), ClampCoord(g.y),
                 std::clamp(g.width, 1, 32767), std::clamp(g.height, 1, 32767));
   if (r == geometry_) {
     ApplyShown();

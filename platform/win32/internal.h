@@ -84,6 +84,7 @@ struct BackendState {
   bool underWine = false;
   // The screen as read since the last pump or pause, if it was read (Win32Backend::Screen).
   std::optional<ScreenInfo> screen;
+  DesktopFacts desktop;  // read with it
   using CompositionQuery = HRESULT(WINAPI*)(BOOL*);
   CompositionQuery compositionEnabled = nullptr;
   void SetDpi(int32_t x, int32_t y) {

@@ -20,6 +20,7 @@ class Win32Backend final : public Backend {
   Win32Backend& operator=(const Win32Backend&) = delete;
 
   ScreenInfo Screen() override;
+  const DesktopFacts& Desktop() override;
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   void Pump() override;

@@ -213,7 +213,8 @@ TEST_F(RenderTest, TheTaskbarCoversWhatReachesBelowTheFloor) {
   tall.taskbarTopPx = 748;
   hb.Configure(tall);
   image = hb.Render();
-  EXPECT_EQ(image.At(110, 747), 0x00000000u);
+  EXPECT_EQ(image.At(110, 737), 0x00000000u);
+  EXPECT_EQ(image.At(110, 747), kBackdrop);  // below the floor the sprite shows nothing
   EXPECT_EQ(image.At(110, 748), kTaskbar);
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/api.h"
 #include "platform/qt/x11/stacking.h"
+#include "platform/work_area.h"
 #include "tests/qt/desktop.h"
 
 namespace {
@@ -79,13 +80,13 @@ TEST(IdleWait, ANewWorkAreaWakesTheWaitAndIsRead) {
   desk::PumpFor(300);  // nothing left over from before
   const std::string area = WorkAreaProperty();
   if (area.empty()) GTEST_SKIP() << "the window manager publishes no work area";
-  const plat::Rect before = desk::Backend().Screen().workArea;
+  const plat::Rect before = plat::CurrentGameArea().work;
   const int taller = before.bottom - 30;
   const std::string set = "xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA ";
   EXPECT_TRUE(WaitsUntil(set + "'0, 0, 1024, " + std::to_string(taller) + "'",
-                         [&] { return desk::Backend().Screen().workArea.bottom == taller; }));
+                         [&] { return plat::CurrentGameArea().work.bottom == taller; }));
   desk::Run(set + "'" + area + "'");
-  EXPECT_TRUE(desk::PumpUntil([&] { return desk::Backend().Screen().workArea == before; }));
+  EXPECT_TRUE(desk::PumpUntil([&] { return plat::CurrentGameArea().work == before; }));
 }
 
 TEST(IdleWait, APressOnASpriteWakesTheWaitWithItsHandlerRun) {

@@ -15,6 +15,7 @@ class ForwardingBackend : public plat::Backend {
   explicit ForwardingBackend(plat::Backend& inner) : inner_(inner) {}
 
   plat::ScreenInfo Screen() override { return inner_.Screen(); }
+  const plat::DesktopFacts& Desktop() override { return inner_.Desktop(); }
   uint32_t TickCount() override { return inner_.TickCount(); }
   void Sleep(uint32_t ms) override { inner_.Sleep(ms); }
   void Pump() override { inner_.Pump(); }

@@ -3,6 +3,7 @@
 
 #include "platform/api.h"
 #include "platform/types.h"
+#include "platform/work_area.h"
 #include "tests/win32/backend_fixture.h"
 
 namespace {
@@ -25,12 +26,14 @@ TEST_F(ScreenTest, ScaleSizeAndWorkAreaAreThoseOfThePrimaryScreen) {
   EXPECT_FLOAT_EQ(s.tppX, 1440.0f / float(dpiX));
   EXPECT_FLOAT_EQ(s.tppY, 1440.0f / float(dpiY));
   EXPECT_EQ(s.scale, 1);
-  EXPECT_EQ(s.widthPx, ::GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_EQ(s.heightPx, ::GetSystemMetrics(SM_CYSCREEN));
+  const plat::DesktopFacts& d = win32test::Backend().Desktop();
+  const int32_t width = ::GetSystemMetrics(SM_CXSCREEN);
+  EXPECT_EQ(d.primary, (plat::Rect{0, 0, width, ::GetSystemMetrics(SM_CYSCREEN)}));
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
-  EXPECT_EQ(s.workArea, (plat::Rect{work.left, work.top, work.right, work.bottom}));
-  EXPECT_FLOAT_EQ(plat::Screen.Width(), float(s.widthPx) * s.tppX);
+  EXPECT_EQ(d.workArea, (plat::Rect{work.left, work.top, work.right, work.bottom}));
+  EXPECT_EQ(plat::CurrentGameArea().work, (plat::Rect{work.left, work.top, work.right, work.bottom}));
+  EXPECT_FLOAT_EQ(plat::Screen.Width(), float(width) * s.tppX);
 }
 
 }  // namespace

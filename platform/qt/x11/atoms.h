@@ -16,7 +16,8 @@ std::vector<xcb_atom_t> InternAll(xcb_connection_t* c, std::initializer_list<std
 struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       typeToolbar, typeUtility, typeDialog, clientListStacking, workArea, cmOwner,
-      comptonShadow, supportingWmCheck, supported, restackWindow, icccmState, motifHints;
+      comptonShadow, supportingWmCheck, supported, restackWindow, icccmState, motifHints,
+      currentDesktop;
 
   static Atoms Of(xcb_connection_t* c);
 };

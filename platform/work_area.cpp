@@ -1,0 +1,139 @@
+#include "platform/work_area.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace plat {
+namespace {
+
+constexpr int32_t kUnbounded = 1 << 24;
+
+enum Side { kLeft, kTop, kRight, kBottom };
+
+// The strips a strut reserves, one a side, on the whole screen.
+std::array<std::optional<Rect>, 4> Strips(const Strut& s, const Rect& root) {
+  std::array<std::optional<Rect>, 4> out;
+  if (s.left > 0) out[kLeft] = Rect{root.left, s.leftStartY, root.left + s.left, s.leftEndY + 1};
+  if (s.top > 0) out[kTop] = Rect{s.topStartX, root.top, s.topEndX + 1, root.top + s.top};
+  if (s.right > 0)
+    out[kRight] = Rect{root.right - s.right, s.rightStartY, root.right, s.rightEndY + 1};
+  if (s.bottom > 0)
+    out[kBottom] = Rect{s.bottomStartX, root.bottom - s.bottom, s.bottomEndX + 1, root.bottom};
+  return out;
+}
+
+bool Meet(const Rect& a, const Rect& b) { return !Empty(Intersect(a, b)); }
+
+// The edge of `r` on that side, and which of two such edges lies further in.
+int32_t EdgeOf(const Rect& r, Side side) {
+  switch (side) {
+    case kLeft: return r.left;
+    case kTop: return r.top;
+    case kRight: return r.right;
+    case kBottom: return r.bottom;
+  }
+  return 0;
+}
+int32_t& EdgeOf(Rect& r, Side side) {
+  switch (side) {
+    case kLeft: return r.left;
+    case kTop: return r.top;
+    case kRight: return r.right;
+    case kBottom: break;
+  }
+  return r.bottom;
+}
+bool Deeper(Side side, int32_t edge, int32_t than) {
+  return side == kLeft || side == kTop ? edge > than : edge < than;
+}
+// The edge a strip leaves to the work area on its side.
+int32_t InnerEdge(const Rect& strip, Side side) {
+  return EdgeOf(strip, Side((side + 2) % 4));
+}
+
+}  // namespace
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  return Empty(r) ? Rect{a.left, a.top, a.left, a.top} : r;
+}
+
+GameArea GameAreaOf(const DesktopFacts& f) {
+  const Rect& p = f.primary;
+  Rect work = p;
+  // Where a dock that lies on another monitor reserves up to, side by side: the published
+  // work area, one rectangle over every monitor, carries those edges too.
+  std::array<std::vector<int32_t>, 4> elsewhere;
+  for (const Dock& d : f.docks) {
+    const auto strips = Strips(d.strut, f.root);
+    const bool onPrimary = Empty(d.frame) || Meet(d.frame, p);
+    for (int side = kLeft; side <= kBottom; ++side) {
+      if (!strips[side]) continue;
+      const int32_t inner = InnerEdge(*strips[side], Side(side));
+      if (onPrimary && Meet(*strips[side], p)) {
+        if (Deeper(Side(side), inner, EdgeOf(work, Side(side)))) EdgeOf(work, Side(side)) = inner;
+      } else {
+        elsewhere[side].push_back(inner);
+      }
+    }
+  }
+  if (f.workArea && Meet(*f.workArea, p)) {
+    const Rect w = Intersect(*f.workArea, p);
+    for (int side = kLeft; side <= kBottom; ++side) {
+      const int32_t edge = EdgeOf(w, Side(side));
+      const auto& other = elsewhere[side];
+      if (Deeper(Side(side), edge, EdgeOf(work, Side(side))) &&
+          std::find(other.begin(), other.end(), edge) == other.end())
+        EdgeOf(work, Side(side)) = edge;
+    }
+  }
+  if (Empty(work)) work = p;  // reservations that leave nothing are not believed
+
+  Rect clip = work;
+  if (clip.left <= f.root.left) clip.left = -kUnbounded;
+  if (clip.top <= f.root.top) clip.top = -kUnbounded;
+  if (clip.right >= f.root.right) clip.right = kUnbounded;
+  if (clip.bottom >= f.root.bottom) clip.bottom = kUnbounded;
+  auto relative = [&p](Rect r) {
+    auto shift = [](int32_t v, int32_t by) {
+      return v == kUnbounded || v == -kUnbounded ? v : v - by;
+    };
+    return Rect{shift(r.left, p.left), shift(r.top, p.top), shift(r.right, p.left),
+                shift(r.bottom, p.top)};
+  };
+  return {.monitor = p, .work = relative(work), .clip = relative(clip)};
+}
+
+namespace {
+
+struct Cache {
+  bool made = false;
+  DesktopFacts facts;
+  GameArea area;
+  uint64_t revision = 0;
+};
+Cache g_cache;
+
+}  // namespace
+
+// Read at every move: the facts are compared, and copied only when they changed.
+const GameArea& CurrentGameArea() {
+  const DesktopFacts& f = backend().Desktop();
+  if (!g_cache.made || !(f == g_cache.facts)) {
+    g_cache.made = true;
+    g_cache.facts = f;
+    const GameArea area = GameAreaOf(f);
+    if (!(area == g_cache.area)) ++g_cache.revision;
+    g_cache.area = area;
+  }
+  return g_cache.area;
+}
+
+uint64_t GameAreaRevision() {
+  CurrentGameArea();
+  return g_cache.revision;
+}
+
+}  // namespace plat
