@@ -39,6 +39,9 @@ QtBackend::QtBackend() {
   follow(QGuiApplication::primaryScreen());
   QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &context_,
                    [this, follow](QScreen* s) { follow(s); ReadScreen(); });
+  // The other monitors and the whole screen's size are facts too.
+  QObject::connect(qApp, &QGuiApplication::screenAdded, &context_, [this] { ReadScreen(); });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, &context_, [this] { ReadScreen(); });
 }
 
 QtBackend::~QtBackend() {
