@@ -4,13 +4,14 @@
 // - The front end (window.*, api.*) owns every rule that is not drawing: twips to device
 //   pixels and the pixel scale, the geometry of labels, images, buttons and lines, the
 //   text runs, regions and hit tests, input routing (which zone a press reaches, what
-//   makes a click, which buttons count, modality), raising and the stacking bookkeeping.
+//   makes a click, which buttons count, modality), raising and the stacking bookkeeping,
+//   the game's screen and work area (of the DesktopFacts a backend reports) and the clip.
 // - A backend (headless/, qt/, win32/) only draws, shapes, stacks and reports. It makes a
 //   NativeWindow per window from the design and the front end's Surface, paints from that
 //   Surface, and hands raw input back through the InputSink: a button went down or up at
 //   this device pixel of this native window.
-// A new rule goes into window.cpp or api.cpp and holds on every backend; a new backend
-// implements Backend and NativeWindow, and nothing else.
+// A new rule goes into the front end (window.cpp, api.cpp, work_area.cpp) and holds on
+// every backend; a new backend implements Backend and NativeWindow, and nothing else.
 #pragma once
 
 #include <cstdint>

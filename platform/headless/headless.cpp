@@ -114,7 +114,9 @@ void HeadlessBackend::Configure(const ScreenConfig& config) {
              .tppY = config_.tppY,
              .scale = k,
              .uiScale = config_.uiScale};
-  auto device = [k](const Rect& r) { return Rect{r.left * k, r.top * k, r.right * k, r.bottom * k}; };
+  auto device = [k](const Rect& r) {
+    return Rect{r.left * k, r.top * k, r.right * k, r.bottom * k};
+  };
   desktop_ = {};
   desktop_.root = {0, 0, config_.widthPx * k, config_.heightPx * k};
   desktop_.primary = config_.monitors.empty() ? desktop_.root : device(config_.monitors[0]);

@@ -164,8 +164,9 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> log;
   std::vector<uint32_t> logTimes;  // the virtual time of each line of log
 
-  // The virtual desktop in device pixels: a grey backdrop, the taskbar below the work area
-  // (drawn above the sprites), every visible window inside its outline, bottom to top;
+  // The whole virtual screen in device pixels: a grey backdrop, the taskbars (the docks'
+  // frames, or with none the bands beyond the published work area) drawn above the
+  // sprites, every visible window inside its outline, bottom to top;
   // pictures and text k times their logical size, pixel for pixel.
   Image Render() const;
 

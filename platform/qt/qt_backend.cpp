@@ -67,7 +67,9 @@ void QtBackend::ReadScreen() {
              .scale = k,
              .uiScale = desktop};
   // The toolkit's own work area is no fact: with two screens it gives the whole monitor.
-  auto rect = [](const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+  auto rect = [](const QRect& r) {
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  };
   desktop_ = {.root = rect(screen->virtualGeometry()), .primary = rect(screen->geometry())};
   for (const QScreen* other : QGuiApplication::screens())
     if (other != screen) desktop_.others.push_back(rect(other->geometry()));

@@ -16,9 +16,11 @@ ScreenInfo Win32Backend::Screen() {
   ScreenInfo& s = state_->screen.emplace();
   // The primary monitor's corner is the virtual screen's origin; its work area is its own.
   DesktopFacts& d = state_->desktop;
-  const int32_t width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+  const int32_t width = ::GetSystemMetrics(SM_CXSCREEN);
+  const int32_t height = ::GetSystemMetrics(SM_CYSCREEN);
   d.primary = {0, 0, width, height};
-  const int32_t vx = ::GetSystemMetrics(SM_XVIRTUALSCREEN), vy = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int32_t vx = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int32_t vy = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
   d.root = {vx, vy, vx + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
             vy + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   if (d.root.right <= d.root.left || d.root.bottom <= d.root.top) d.root = d.primary;

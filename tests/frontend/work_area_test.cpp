@@ -125,7 +125,8 @@ TEST_F(GameAreaTest, TheFloorIsTheTopOfTheBarsOnThePrimaryMonitor) {
     EXPECT_EQ(plat::Screen.Height(), float(c.monitor.bottom - c.monitor.top) * 15);
     // Places count from the game's screen's corner.
     sprite->Move(150, 300);
-    EXPECT_EQ(StateOf(*sprite).geometry, (PixelGeometry{c.monitor.left + 10, c.monitor.top + 20, 32, 32}));
+    EXPECT_EQ(StateOf(*sprite).geometry,
+              (PixelGeometry{c.monitor.left + 10, c.monitor.top + 20, 32, 32}));
   }
 }
 
@@ -235,6 +236,24 @@ TEST_F(ClipTest, WhereNothingCouldShowNoClipIsSent) {
   w.SetVisible(true);  // told what to show before it shows
   EXPECT_EQ(hb.State(w)->outlineChanges, 1u);
   EXPECT_TRUE(hb.State(w)->region->Rects().empty());
+}
+
+// Between two logical pixels the floor rounds down the screen (metrics), and the clip
+// cuts at the device pixel where the taskbar begins.
+TEST_F(ClipTest, AtAScaleTheCutIsAtTheTaskbarsDevicePixel) {
+  ScreenConfig s = PanelDrawnOver();
+  s.scale = 2;
+  s.docks = {};  // the bar known by the work area alone, its top at device row 1475
+  s.workAreaBottomDevicePx = 1475;
+  hb.Configure(s);
+  EXPECT_EQ(plat::GetSystemMetrics(plat::SM_CYFULLSCREEN) +
+                plat::GetSystemMetrics(plat::SM_CYCAPTION),
+            738);
+  Window& w = *sprite;
+  w.Move(1500, (738 - 32) * 15);  // on the floor: device rows 1412 to 1475
+  w.Show();
+  ASSERT_TRUE(hb.State(w)->region.has_value());
+  EXPECT_EQ(hb.State(w)->region->Rects(), (std::vector<Rect>{{0, 0, 64, 63}}));
 }
 
 // A new floor moves the clip of a window that stands still, at its next placing.

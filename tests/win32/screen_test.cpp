@@ -32,7 +32,8 @@ TEST_F(ScreenTest, ScaleSizeAndWorkAreaAreThoseOfThePrimaryScreen) {
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
   EXPECT_EQ(d.workArea, (plat::Rect{work.left, work.top, work.right, work.bottom}));
-  EXPECT_EQ(plat::CurrentGameArea().work, (plat::Rect{work.left, work.top, work.right, work.bottom}));
+  EXPECT_EQ(plat::CurrentGameArea().work,
+            (plat::Rect{work.left, work.top, work.right, work.bottom}));
   EXPECT_FLOAT_EQ(plat::Screen.Width(), float(width) * s.tppX);
 }
 

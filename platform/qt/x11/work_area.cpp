@@ -10,7 +10,8 @@ std::optional<Rect> PublishedWorkArea() {
   const Connection* x = Connection::Get();
   if (!x) return std::nullopt;
   xcb_connection_t* c = x->Xcb();
-  const auto areaCookie = xcb_get_property(c, 0, x->Root(), x->Atom().workArea, XCB_ATOM_CARDINAL, 0, 4096);
+  const auto areaCookie =
+      xcb_get_property(c, 0, x->Root(), x->Atom().workArea, XCB_ATOM_CARDINAL, 0, 4096);
   const auto deskCookie =
       xcb_get_property(c, 0, x->Root(), x->Atom().currentDesktop, XCB_ATOM_CARDINAL, 0, 1);
   const auto area = Own(xcb_get_property_reply(c, areaCookie, nullptr));
