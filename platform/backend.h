@@ -32,7 +32,8 @@ struct PixelGeometry {
 };
 
 // A dock's claim on the edges of the whole screen, as it publishes it: how far in from
-// each edge it reserves, and along which stretch of that edge (ends inclusive).
+// each edge it reserves, and along which stretch of that edge (ends inclusive; a dock
+// that gives no stretch reserves the whole edge).
 struct Strut {
   int32_t left = 0, right = 0, top = 0, bottom = 0;
   int32_t leftStartY = 0, leftEndY = 0, rightStartY = 0, rightEndY = 0;
