@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -11,15 +12,29 @@ constexpr int32_t kUnbounded = 1 << 24;
 
 enum Side { kLeft, kTop, kRight, kBottom };
 
-// The strips a strut reserves, one a side, on the whole screen.
+// The strips a strut reserves, one a side, on the whole screen. A stretch of 0 to 0 is
+// the older strut's, which names none: the whole edge.
 std::array<std::optional<Rect>, 4> Strips(const Strut& s, const Rect& root) {
+  auto span = [](int32_t start, int32_t end, int32_t from, int32_t to) {
+    return start == 0 && end == 0 ? std::pair{from, to} : std::pair{start, end + 1};
+  };
   std::array<std::optional<Rect>, 4> out;
-  if (s.left > 0) out[kLeft] = Rect{root.left, s.leftStartY, root.left + s.left, s.leftEndY + 1};
-  if (s.top > 0) out[kTop] = Rect{s.topStartX, root.top, s.topEndX + 1, root.top + s.top};
-  if (s.right > 0)
-    out[kRight] = Rect{root.right - s.right, s.rightStartY, root.right, s.rightEndY + 1};
-  if (s.bottom > 0)
-    out[kBottom] = Rect{s.bottomStartX, root.bottom - s.bottom, s.bottomEndX + 1, root.bottom};
+  if (s.left > 0) {
+    const auto [y0, y1] = span(s.leftStartY, s.leftEndY, root.top, root.bottom);
+    out[kLeft] = Rect{root.left, y0, root.left + s.left, y1};
+  }
+  if (s.top > 0) {
+    const auto [x0, x1] = span(s.topStartX, s.topEndX, root.left, root.right);
+    out[kTop] = Rect{x0, root.top, x1, root.top + s.top};
+  }
+  if (s.right > 0) {
+    const auto [y0, y1] = span(s.rightStartY, s.rightEndY, root.top, root.bottom);
+    out[kRight] = Rect{root.right - s.right, y0, root.right, y1};
+  }
+  if (s.bottom > 0) {
+    const auto [x0, x1] = span(s.bottomStartX, s.bottomEndX, root.left, root.right);
+    out[kBottom] = Rect{x0, root.bottom - s.bottom, x1, root.bottom};
+  }
   return out;
 }
 

@@ -125,9 +125,17 @@ void HeadlessBackend::Configure(const ScreenConfig& config) {
   for (Dock d : config_.docks) {
     Strut& s = d.strut;
     for (int32_t* v : {&s.left, &s.right, &s.top, &s.bottom}) *v *= k;
-    // The ends are inclusive: the last logical pixel's last device pixel.
-    for (int32_t* v : {&s.leftStartY, &s.rightStartY, &s.topStartX, &s.bottomStartX}) *v *= k;
-    for (int32_t* v : {&s.leftEndY, &s.rightEndY, &s.topEndX, &s.bottomEndX}) *v = *v * k + k - 1;
+    // The ends are inclusive: the last logical pixel's last device pixel. A stretch of 0
+    // to 0 names none, at any scale.
+    auto stretch = [k](int32_t& start, int32_t& end) {
+      if (start == 0 && end == 0) return;
+      start *= k;
+      end = end * k + k - 1;
+    };
+    stretch(s.leftStartY, s.leftEndY);
+    stretch(s.rightStartY, s.rightEndY);
+    stretch(s.topStartX, s.topEndX);
+    stretch(s.bottomStartX, s.bottomEndX);
     d.frame = device(d.frame);
     desktop_.docks.push_back(d);
   }

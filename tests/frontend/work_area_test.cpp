@@ -73,6 +73,8 @@ const FloorCase kFloors[] = {
      {BottomBar(kOne, 30, 768)}, 0, 748, kOne, {0, 0, 1024, 738}},
     {"a work area deeper than any dock accounts for: a bar not seen", 1024, 768, {},
      {BottomBar(kOne, 30, 768)}, 0, 700, kOne, {0, 0, 1024, 700}},
+    {"a strut that names no stretch reserves the whole edge", 1024, 768, {},
+     {Dock{.strut = {.bottom = 24}}}, {}, {}, kOne, {0, 0, 1024, 744}},
     {"a strut that would leave nothing is not believed", 1024, 768, {},
      {BottomBar({0, -40, 1024, 768}, 800, 768)}, {}, {}, kOne, kOne},
     {"two monitors, primary left, bar on it", 3200, 1080, {kBigLeft, kSmallRight},
