@@ -128,11 +128,10 @@ void Window::SyncGeometry() {
   const uint64_t revision = GameAreaRevision();
   if (next == pixels_ && revision == areaRevision_) return;
   areaRevision_ = revision;
-  if (next != pixels_) {
-    pixels_ = next;
-    Send().SetGeometry(pixels_);
-  }
+  const bool moved = next != pixels_;
+  pixels_ = next;
   SyncClip();
+  if (moved) Send().SetGeometry(pixels_);
 }
 
 // Only sprites stand at the floor; a dialog is centred and keeps its frame whole. A hidden
