@@ -22,7 +22,7 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
     return false;
   }
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
-  // The echo of a move of our own: the toolkit would answer it with up to four round trips
+  // The echo of a move of our own past the window manager: the toolkit would answer it with up to four round trips
   // (coordinates, frame margins) to learn what we know. It paints, shapes and takes input
   // relative to the window, and its own resizes send the whole box, so a stale idea of
   // the place costs nothing; a size it did not set itself still reaches it.
