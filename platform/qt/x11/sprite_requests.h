@@ -13,10 +13,7 @@ class WindowRecord;
 
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
-// Past the window manager, the toolkit hears no echo of the move (event_filter.cpp); a
-// managed sprite's echo comes from the window manager, which may wait for the toolkit's
-// answer to it (the sync counter) before it draws the window.
-bool Move(WindowRecord& r, int x, int y, bool pastWindowManager);
+bool Move(WindowRecord& r, int x, int y);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();
