@@ -36,17 +36,18 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
     return r && PastWindowManager(*r);
   }
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
-  // A sprite past the window manager is only moved and restacked by us: the toolkit would
-  // answer each echo with up to seven round trips (states, coordinates, frame margins) to
-  // learn what we know. It paints, shapes and takes input relative to the window, and its
-  // own resizes send the whole box, so a stale idea of the place costs nothing; a size it
-  // did not set itself still reaches it. A managed sprite's echoes come from the window
-  // manager, which may wait for the toolkit's answer before it draws the window.
+  // An echo of our own move or restack of a sprite past the window manager, which the
+  // toolkit would answer with up to seven round trips (states, coordinates, frame
+  // margins). A window the toolkit paints is not painted right without them (parts that
+  // come out from under the taskbar stay blank), so only the echoes of a window the server
+  // paints, and those that tell the toolkit nothing new, are dropped.
   const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
   if (c.event != c.window) return false;
   const WindowRecord* r = x_.Find(c.window);
-  return r && PastWindowManager(*r) && r->Widget().width() == c.width &&
-         r->Widget().height() == c.height;
+  if (!r || !PastWindowManager(*r)) return false;
+  const QRect known = r->Widget().geometry();
+  return known.size() == QSize(c.width, c.height) &&
+         (r->movedByUs || known.topLeft() == QPoint(c.x, c.y));
 }
 
 }  // namespace plat::qt::x11

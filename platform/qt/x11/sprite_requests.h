@@ -13,7 +13,8 @@ class WindowRecord;
 
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
-bool Move(WindowRecord& r, int x, int y);
+// The toolkit hears no echo of the move of a sprite the server paints (event_filter.cpp).
+bool Move(WindowRecord& r, int x, int y, bool serverPainted);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();
