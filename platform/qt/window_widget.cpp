@@ -128,6 +128,7 @@ void WindowWidget::LeavePlain() {
   if (!plain_) return;
   plain_ = false;
   setAttribute(Qt::WA_PaintOnScreen, false);
+  x11::HearStructure(X11(), true);  // the toolkit needs its window's place to paint it
 }
 
 bool WindowWidget::TakeTextShown() {

@@ -33,6 +33,21 @@ bool Move(WindowRecord& r, int x, int y, bool serverPainted) {
   return true;
 }
 
+void HearStructure(WindowRecord& r, bool hear) {
+  const Connection* x = Connection::Get();
+  if (!x || r.structureMuted == !hear) return;
+  r.structureMuted = !hear;
+  // The toolkit's own mask for a top-level window, with or without the structure notices.
+  uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                  XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                  XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                  XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION |
+                  XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE |
+                  XCB_EVENT_MASK_PROPERTY_CHANGE;
+  if (hear) mask |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x->Xcb(), r.Id(), XCB_CW_EVENT_MASK, &mask);
+}
+
 void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling) {
   if (sibling) {
     const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_BELOW};
