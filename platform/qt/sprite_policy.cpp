@@ -32,6 +32,7 @@ class PastWindowManager final : public SpritePolicy {
   bool MayShowNow(WindowWidget&, std::function<void()>) const override { return true; }
   void BeforeShow(WindowWidget&) const override {}
   void AfterShow(WindowWidget& w) const override {
+    if (w.Plain()) x11::HearStructure(w.X11(), false);
     if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w.X11());
   }
   void BeforeHide(WindowWidget&) const override {}

@@ -128,6 +128,7 @@ void WindowWidget::LeavePlain() {
   if (!plain_) return;
   plain_ = false;
   setAttribute(Qt::WA_PaintOnScreen, false);
+  x11::HearStructure(X11(), true);  // the toolkit needs its window's place to paint it
 }
 
 bool WindowWidget::TakeTextShown() {
@@ -260,7 +261,7 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
-  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y()))) {
+  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y(), w.Plain()))) {
     if (!w.IsSprite()) w.setFixedSize(r.size());
     w.setGeometry(r);  // the client area; sprites have no frame
   }

@@ -19,7 +19,7 @@ int Wrong(const QRect& area, QRgb colour) {
 }
 bool All(const QRect& area, QRgb c) { return Wrong(area, c) == 0; }
 
-TEST(OwnMoves, AToolkitPaintedSpriteStaysRightThoughTheToolkitHearsNoEcho) {
+TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   static const plat::Color pixels[] = {0x000000FF};
   static const plat::Picture picture{1, 1, pixels};
   static const plat::WindowDesign backdropDesign{

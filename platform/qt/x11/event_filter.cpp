@@ -1,4 +1,4 @@
-// Which of the toolkit's events are echoes of our own moves, and the maps it hears of.
+// Which of the toolkit's events are echoes of our own requests, and the maps it hears of.
 #include "platform/qt/x11/event_filter.h"
 
 #include <QByteArray>
@@ -10,6 +10,13 @@
 #include "platform/qt/x11/window_record.h"
 
 namespace plat::qt::x11 {
+namespace {
+
+bool PastWindowManager(const WindowRecord& r) {
+  return r.Widget().windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+}  // namespace
 
 bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
   if (type != "xcb_generic_event_t") return false;
@@ -21,15 +28,26 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
       if (WindowRecord* r = x_.Find(m.window)) Mapped(*r);
     return false;
   }
+  if (kind == XCB_PROPERTY_NOTIFY) {
+    // The state of a sprite past the window manager is only ever written by us (kept out
+    // of task lists); the toolkit would read it back after every write.
+    const auto& p = *reinterpret_cast<const xcb_property_notify_event_t*>(e);
+    const WindowRecord* r = p.atom == x_.Atom().wmState ? x_.Find(p.window) : nullptr;
+    return r && PastWindowManager(*r);
+  }
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
-  // The echo of a move of our own: the toolkit would answer it with up to four round trips
-  // (coordinates, frame margins) to learn what we know. It paints, shapes and takes input
-  // relative to the window, and its own resizes send the whole box, so a stale idea of
-  // the place costs nothing; a size it did not set itself still reaches it.
+  // An echo of our own move or restack of a sprite past the window manager, which the
+  // toolkit would answer with up to seven round trips (states, coordinates, frame
+  // margins). A window the toolkit paints is not painted right without them (parts that
+  // come out from under the taskbar stay blank), so only the echoes of a window the server
+  // paints, and those that tell the toolkit nothing new, are dropped.
   const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
   if (c.event != c.window) return false;
   const WindowRecord* r = x_.Find(c.window);
-  return r && r->movedByUs && r->Widget().width() == c.width && r->Widget().height() == c.height;
+  if (!r || !PastWindowManager(*r)) return false;
+  const QRect known = r->Widget().geometry();
+  return known.size() == QSize(c.width, c.height) &&
+         (r->movedByUs || known.topLeft() == QPoint(c.x, c.y));
 }
 
 }  // namespace plat::qt::x11

@@ -22,15 +22,30 @@ bool Unmap(WindowRecord& r) {
   return true;
 }
 
-bool Move(WindowRecord& r, int x, int y) {
+bool Move(WindowRecord& r, int x, int y, bool serverPainted) {
   const Connection* c = Connection::Get();
   // Under the toolkit's own scaling its coordinates are not the server's.
   if (!c || r.Widget().devicePixelRatioF() != 1.0) return false;
   const uint32_t values[] = {uint32_t(x), uint32_t(y)};
   const xcb_window_t id = r.Id();
-  r.movedByUs = true;
+  if (serverPainted) r.movedByUs = true;
   xcb_configure_window(c->Xcb(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
   return true;
+}
+
+void HearStructure(WindowRecord& r, bool hear) {
+  const Connection* x = Connection::Get();
+  if (!x || r.structureMuted == !hear) return;
+  r.structureMuted = !hear;
+  // The toolkit's own mask for a top-level window, with or without the structure notices.
+  uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                  XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                  XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                  XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION |
+                  XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE |
+                  XCB_EVENT_MASK_PROPERTY_CHANGE;
+  if (hear) mask |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x->Xcb(), r.Id(), XCB_CW_EVENT_MASK, &mask);
 }
 
 void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling) {

@@ -13,8 +13,11 @@ class WindowRecord;
 
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
-// The toolkit hears no echo of the move (event_filter.cpp).
-bool Move(WindowRecord& r, int x, int y);
+// The toolkit hears no echo of the move of a sprite the server paints (event_filter.cpp).
+bool Move(WindowRecord& r, int x, int y, bool serverPainted);
+// Whether the server tells the toolkit of a sprite's maps, moves and restacks. A sprite the
+// server paints needs none of them, and each would wake the toolkit's reader thread.
+void HearStructure(WindowRecord& r, bool hear);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();

@@ -24,7 +24,8 @@ class WindowRecord {
   // The X window if it has been made; 0 otherwise.
   uint32_t KnownId() const { return id_; }
 
-  bool movedByUs = false;  // moved with requests of our own (sprite_requests.cpp)
+  bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
+  bool movedByUs = false;  // a sprite the server paints, moved by us (sprite_requests.cpp)
   uint32_t frame = 0;      // the window manager's frame around it, once looked up
   ManagedLife managed;
 
