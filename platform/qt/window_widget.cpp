@@ -22,6 +22,10 @@
 namespace plat::qt {
 namespace {
 
+const SpritePolicy* PolicyFor(const WindowDesign& design) {
+  return design.kind == WindowKind::kDialog ? nullptr : &SpritePolicyOfDesktop();
+}
+
 // A dialog is a window of its own, transient for nothing; x11::FixedDialogFrame gives it
 // its frame and type.
 Qt::WindowFlags FlagsFor(const SpritePolicy* sprite) {
@@ -63,9 +67,9 @@ bool IsSpriteWindow(unsigned long xWindow) {
 
 WindowWidget::WindowWidget(const WindowDesign& design, const Surface& surface, InputSink& sink,
                            Resources& resources)
-    : QWidget(nullptr, FlagsFor(design.kind == WindowKind::kDialog ? nullptr : &SpritePolicyOfDesktop())),
+    : QWidget(nullptr, FlagsFor(PolicyFor(design))),
       design_(design),
-      sprite_(design.kind == WindowKind::kDialog ? nullptr : &SpritePolicyOfDesktop()),
+      sprite_(PolicyFor(design)),
       surface_(&surface),
       sink_(&sink),
       resources_(resources),
@@ -261,7 +265,7 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
-  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y(), w.Plain()))) {
+  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y()))) {
     if (!w.IsSprite()) w.setFixedSize(r.size());
     w.setGeometry(r);  // the client area; sprites have no frame
   }

@@ -39,15 +39,14 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
   // An echo of our own move or restack of a sprite past the window manager, which the
   // toolkit would answer with up to seven round trips (states, coordinates, frame
   // margins). A window the toolkit paints is not painted right without them (parts that
-  // come out from under the taskbar stay blank), so only the echoes of a window the server
-  // paints, and those that tell the toolkit nothing new, are dropped.
+  // come out from under the taskbar stay blank), so only those that tell it nothing new
+  // are dropped; a window the server paints is sent none (HearStructure).
   const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
   if (c.event != c.window) return false;
   const WindowRecord* r = x_.Find(c.window);
   if (!r || !PastWindowManager(*r)) return false;
   const QRect known = r->Widget().geometry();
-  return known.size() == QSize(c.width, c.height) &&
-         (r->movedByUs || known.topLeft() == QPoint(c.x, c.y));
+  return known == QRect(c.x, c.y, c.width, c.height);
 }
 
 }  // namespace plat::qt::x11

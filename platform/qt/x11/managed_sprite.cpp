@@ -129,7 +129,6 @@ void Leaving(WindowRecord& r) {
   m.raise.reset();
   m.skipWhenMapped = false;
   m.typeBefore.reset();
-  r.movedByUs = false;
 }
 
 bool MayDestroy(WindowRecord& r) {

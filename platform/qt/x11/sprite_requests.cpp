@@ -22,13 +22,12 @@ bool Unmap(WindowRecord& r) {
   return true;
 }
 
-bool Move(WindowRecord& r, int x, int y, bool serverPainted) {
+bool Move(WindowRecord& r, int x, int y) {
   const Connection* c = Connection::Get();
   // Under the toolkit's own scaling its coordinates are not the server's.
   if (!c || r.Widget().devicePixelRatioF() != 1.0) return false;
   const uint32_t values[] = {uint32_t(x), uint32_t(y)};
   const xcb_window_t id = r.Id();
-  if (serverPainted) r.movedByUs = true;
   xcb_configure_window(c->Xcb(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
   return true;
 }

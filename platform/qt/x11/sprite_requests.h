@@ -13,8 +13,7 @@ class WindowRecord;
 
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
-// The toolkit hears no echo of the move of a sprite the server paints (event_filter.cpp).
-bool Move(WindowRecord& r, int x, int y, bool serverPainted);
+bool Move(WindowRecord& r, int x, int y);
 // Whether the server tells the toolkit of a sprite's maps, moves and restacks. A sprite the
 // server paints needs none of them, and each would wake the toolkit's reader thread.
 void HearStructure(WindowRecord& r, bool hear);

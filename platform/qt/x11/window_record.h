@@ -25,8 +25,7 @@ class WindowRecord {
   uint32_t KnownId() const { return id_; }
 
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
-  bool movedByUs = false;  // a sprite the server paints, moved by us (sprite_requests.cpp)
-  uint32_t frame = 0;      // the window manager's frame around it, once looked up
+  uint32_t frame = 0;  // the window manager's frame around it, once looked up
   ManagedLife managed;
 
  private:
