@@ -48,12 +48,29 @@ shape_rows_above() {
 }
 
 # outline_scaled WINDOW W H WHAT: the window is W x H logical pixels, K times that on the
-# screen, and its shape in blocks of K x K is one of the catalogue's outlines.
+# screen, and its shape in blocks of K x K is one of the catalogue's outlines, down to the
+# work area's edge: the game cuts away what would show below it, a device row of the
+# bottom logical row when the edge lies between two logical pixels.
 outline_scaled() {
-  local rows
-  rows=$("$probe" outline "$1" "$k") || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
-  "$catalogue" "$2" "$3" | cut -d' ' -f3- | grep -qxF -- "$rows" ||
+  local rows top
+  rows=$("$probe" outline "$1" "$k" "$edge") || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
+  top=$(shown | awk -v id="$1" '$1 == id {print $4}')
+  "$catalogue" "$2" "$3" | cut -d' ' -f3- | awk -v k="$k" -v top="$top" -v edge="$edge" '{
+    out = ""; for (i = 1; i <= NF; i++) { split($i, p, ":"); if (top + p[1] * k < edge) out = out (out == "" ? "" : " ") $i }
+    print out }' | grep -qxF -- "$rows" ||
     fail "$4's shape at scale $k is none of the catalogue's ${2}x$3 outlines: $rows"
+}
+# seen_pixels WINDOW: the device pixels of the window's outline above the work area's edge,
+# its rows being whole blocks of K x K (outline_scaled).
+seen_pixels() {
+  local top
+  top=$(shown | awk -v id="$1" '$1 == id {print $4}')
+  "$probe" outline "$1" "$k" "$edge" | awk -v k="$k" -v top="$top" -v edge="$edge" '{
+    for (i = 1; i <= NF; i++) {
+      split($i, p, ":"); rows = edge - top - p[1] * k; if (rows > k) rows = k
+      n = split(p[2], runs, ",")
+      for (j = 1; j <= n; j++) { split(runs[j], r, "-"); sum += (r[2] - r[1]) * k * rows }
+    } } END { print sum + 0 }'
 }
 # every_outline WHEN: each shown sprite of the game (its dialog aside) is a whole number of
 # logical pixels, and the shape of each shaped one is the catalogue's, scaled.
@@ -91,9 +108,10 @@ read -r panel px py ppixels < <(sized $pw $ph)
 want_x=$(( (screen_w / k - 80) / 2 * k ))
 [ "$px" -eq "$want_x" ] && [ $((py + ph)) -eq "$floor" ] ||
   fail "start panel at $px,$py; want $want_x,$((floor - ph)) (centred, bottom on the floor line)"
-[ "$ppixels" -eq $((1179 * k * k)) ] ||
-  fail "start panel's outline covers $ppixels pixels, want $((1179 * k * k))"
 outline_scaled "$panel" 80 39 "the start panel"
+want=$(seen_pixels "$panel")
+[ "$ppixels" -eq "$want" ] && [ $((1179 * k * k - ppixels)) -le $(((k - 1) * 80 * k)) ] ||
+  fail "start panel's outline covers $ppixels pixels, want $want of $((1179 * k * k))"
 ok "start panel $panel at $px,$py, bottom on the floor line, outline of $ppixels pixels, the catalogue's"
 
 # Every pixel of the left zone (the window's left 51 logical columns) takes a press where
@@ -151,7 +169,10 @@ standing() {
   read -r figure fx fy fpixels < <(sized $fs $fs) && [ "$fx" -eq $((400 * k)) ] && [ "$fy" -eq $((floor - fs)) ]
 }
 until_ok 10 standing || fail "the figure did not come to stand on the floor line at $((400 * k))"
-[ "$fpixels" -eq $((207 * k * k)) ] || fail "standing figure's outline covers $fpixels pixels, want $((207 * k * k))"
+outline_scaled "$figure" 32 32 "the standing figure"
+want=$(seen_pixels "$figure")
+[ "$fpixels" -eq "$want" ] && [ $((207 * k * k - fpixels)) -le $(((k - 1) * 32 * k)) ] ||
+  fail "standing figure's outline covers $fpixels pixels, want $want of $((207 * k * k))"
 read -r button bx by bpixels < <(sized $bs $bs)
 [ "$bx" -eq $((432 * k)) ] && [ "$by" -eq $((floor - 17 * k)) ] ||
   fail "button at $bx,$by after the rise, want $((432 * k)),$((floor - 17 * k))"

@@ -62,7 +62,7 @@ int Grabbed(Session& s, Args) {
 }
 
 int OutlineCmd(Session& s, Args a) {
-  const Outline o = OutlineOf(s, Win(a[0]), Int(a[1]));
+  const Outline o = OutlineOf(s, Win(a[0]), Int(a[1]), a.size() > 2 ? Int(a[2]) : INT_MAX);
   if (o.status == 2) return NoWindow(Win(a[0]), 2);
   Print(o.text);
   return o.status;
@@ -180,7 +180,8 @@ const Command kCommands[] = {
     {"focus", "", "the window that has the input focus", 0, 0, FocusCmd},
     {"grabbed", "", "exit 0 (\"grabbed\") when another client holds the keyboard grab", 0, 0,
      Grabbed},
-    {"outline", "WINDOW K", "the bounding shape in blocks of K x K, \"y:x0-x1,...\" a row", 2, 2,
+    {"outline", "WINDOW K [EDGE]",
+     "the bounding shape in blocks of K x K, \"y:x0-x1,...\" a row, down to the root's EDGE", 2, 3,
      OutlineCmd},
     {"hits", "WINDOW X Y W H", "IN_HIT IN_MISS OUT_HIT OUT_MISS of presses across the area", 5,
      5, HitsCmd},

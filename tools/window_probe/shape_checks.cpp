@@ -25,9 +25,10 @@ std::optional<ShapeBitmap> ReadShapeBitmap(Session& s, xcb_window_t w) {
   return b;
 }
 
-Outline OutlineOf(Session& s, xcb_window_t w, int k) {
+Outline OutlineOf(Session& s, xcb_window_t w, int k, int edge) {
   const std::optional<ShapeBitmap> b = k < 1 ? std::nullopt : ReadShapeBitmap(s, w);
-  if (!b) return {2, ""};
+  const auto place = edge == INT_MAX ? std::optional<xh::Box>(xh::Box{}) : xh::RootBox(s.X(), w);
+  if (!b || !place) return {2, ""};
   char why[160];
   if (b->width % k || b->height % k) {
     std::snprintf(why, sizeof why, "window %dx%d is not a whole number of %dx%d blocks",
@@ -36,17 +37,19 @@ Outline OutlineOf(Session& s, xcb_window_t w, int k) {
   }
   std::string out;
   for (int ly = 0; ly < b->height / k; ++ly) {
+    const int seen = edge == INT_MAX ? k : std::clamp(edge - place->y - ly * k, 0, k);
+    if (seen == 0) break;
     std::string row;
     int start = -1;
     for (int lx = 0; lx <= b->width / k; ++lx) {
       bool on = false;
       if (lx < b->width / k) {
         int count = 0;
-        for (int y = ly * k; y < ly * k + k; ++y)
+        for (int y = ly * k; y < ly * k + seen; ++y)
           for (int x = lx * k; x < lx * k + k; ++x) count += b->At(x, y);
-        if (count != 0 && count != k * k) {
+        if (count != 0 && count != k * seen) {
           std::snprintf(why, sizeof why, "block %d,%d of %dx%d is partly in the shape (%d of %d pixels)",
-                        lx, ly, k, k, count, k * k);
+                        lx, ly, k, k, count, k * seen);
           return {1, why};
         }
         on = count != 0;

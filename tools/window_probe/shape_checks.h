@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,14 +21,16 @@ struct ShapeBitmap {
 };
 std::optional<ShapeBitmap> ReadShapeBitmap(Session& s, xcb_window_t w);
 
-// `outline WINDOW K`: the rows "y:x0-x1,x2-x3 ..." of the shape in pixels of K x K, runs
-// half-open, empty rows left out. Status 1 (with why in `text`) when the window's size or
-// a block is not wholly in or out of the shape; 2 when the window is gone.
+// `outline WINDOW K [EDGE]`: the rows "y:x0-x1,x2-x3 ..." of the shape in pixels of K x K,
+// runs half-open, empty rows left out. Status 1 (with why in `text`) when the window's size
+// or a block is not wholly in or out of the shape; 2 when the window is gone. Rows at or
+// below EDGE (a y on the root: the work area's edge) are cut away by the game: a block
+// across it is judged on its rows above, and the rows wholly below it are left out.
 struct Outline {
   int status = 0;
   std::string text;
 };
-Outline OutlineOf(Session& s, xcb_window_t w, int k);
+Outline OutlineOf(Session& s, xcb_window_t w, int k, int edge = INT_MAX);
 
 // `hits WINDOW X Y W H`: the pointer moved to every pixel of the area, counting pixels
 // inside the shape that reach the window and that do not, and outside that do and do not.
