@@ -65,12 +65,16 @@ int32_t GetSystemMetrics(int32_t index) {
 
 uint32_t GetTickCount() { return g_hooks->TickCount(backend()); }
 void Sleep(uint32_t ms) { g_hooks->Sleep(backend(), ms); }
-void DoEvents() { g_hooks->Pump(backend()); }
+void DoEvents() {
+  g_hooks->Pump(backend());
+  RemakeGoneWindows();
+}
 // A request to come forward taken by a pump is answered by the next pass, with no wait in
 // between; one that comes during the wait, by the pass after it.
 void WaitForEvent(uint32_t tickLeftMs) {
   if (TakeForwardRequest()) return;
   g_hooks->WaitForEvent(backend(), tickLeftMs);
+  RemakeGoneWindows();
   TakeForwardRequest();
 }
 void MsgBox(std::string_view text) { backend().MessageBox(text, kAppTitle); }

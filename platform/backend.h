@@ -99,6 +99,14 @@ struct Surface {
 enum class SurfaceChange { kBackColor, kPicture, kTextAdded, kTextsCleared, kLine };
 enum class DialogKey { kEnter, kEscape };
 
+// What the window system did to a window that the program did not ask for.
+enum class Disturbance {
+  kMoved,    // it stands elsewhere
+  kHidden,   // unmapped, minimised, or left on another workspace
+  kCovered,  // something of another program's may lie above it
+  kGone,     // its window was destroyed
+};
+
 // Raw input, reported by a native window from within event pumping or a modal call. The
 // front end decides what it means; the receiver may be destroyed by what it runs.
 class InputSink {
@@ -113,6 +121,10 @@ class InputSink {
   virtual void DialogButton(int32_t index) = 0;
   virtual void DialogKeyPressed(DialogKey key) = 0;
   virtual void CloseBox() = 0;
+  // What the program last set no longer holds on the screen; the front end sends it
+  // again. For kGone, the native window is dead: it is asked nothing more, and it is
+  // destroyed and made again once the pump that reported it has returned.
+  virtual void Disturbed(Disturbance what) = 0;
 
  protected:
   ~InputSink() = default;

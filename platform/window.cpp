@@ -28,6 +28,9 @@ std::vector<Window*> g_modals;
 
 bool g_forwardAsked = false;
 
+// Windows whose native window was destroyed from outside, to be made again after the pump.
+std::vector<Window*> g_gone;
+
 uint64_t g_sends = 0;  // requests to native windows, for ScreenSends
 
 // Places count from the game's screen's corner; the window system counts from its own.
@@ -70,6 +73,15 @@ bool TakeForwardRequest() {
 
 NativeWindow& Window::Send() {
   ++g_sends;
+  return Live();
+}
+
+// A window destroyed from outside is made again before it is asked anything.
+NativeWindow& Window::Live() {
+  if (auto it = std::find(g_gone.begin(), g_gone.end(), this); it != g_gone.end()) {
+    g_gone.erase(it);
+    Remake();
+  }
   return *native_;
 }
 
@@ -94,6 +106,7 @@ Window::Window(const WindowDesign& design)
 }
 
 Window::~Window() {
+  std::erase(g_gone, this);
   if (g_press && g_press->window == this) g_press.reset();
   Unstack(this);
   std::erase(g_modals, this);
@@ -126,9 +139,10 @@ void Window::CreateNative() {
 void Window::SyncGeometry() {
   const PixelGeometry next = OnScreen(Scale::For(design_.kind).Box(left_, top_, width_, height_));
   const uint64_t revision = GameAreaRevision();
-  if (next == pixels_ && revision == areaRevision_) return;
+  if (next == pixels_ && revision == areaRevision_ && !movedAway_) return;
   areaRevision_ = revision;
-  const bool moved = next != pixels_;
+  const bool moved = next != pixels_ || movedAway_;
+  movedAway_ = false;
   pixels_ = next;
   SyncClip();
   if (moved) Send().SetGeometry(pixels_);
@@ -181,7 +195,8 @@ void Window::Move(Twips left, Twips top) {
 }
 
 void Window::SetVisible(bool visible) {
-  if (visible == visible_) return;
+  if (visible == visible_ && !(visible && hiddenAway_)) return;
+  hiddenAway_ = false;
   visible_ = visible;
   if (!visible) askedForward_ = false;
   SyncClip();
@@ -192,8 +207,48 @@ void Window::SetVisible(bool visible) {
 // so the raise sends nothing.
 void Window::Show() {
   SetVisible(true);
-  if (TopShown() == this && !askedForward_ && !native_->Covered()) return;
+  if (TopShown() == this && !askedForward_ && !Live().Covered()) return;
   Raise();
+}
+
+void Window::Disturbed(Disturbance what) {
+  switch (what) {
+    case Disturbance::kMoved: movedAway_ = true; break;
+    case Disturbance::kHidden:
+      hiddenAway_ = true;
+      askedForward_ = true;  // shown again, it is raised too
+      break;
+    case Disturbance::kCovered: askedForward_ = true; break;
+    case Disturbance::kGone:
+      if (design_.kind != WindowKind::kSprite) break;  // a dialog ends with its window
+      if (std::find(g_gone.begin(), g_gone.end(), this) == g_gone.end()) g_gone.push_back(this);
+      break;
+  }
+}
+
+// Everything the old window was told, told to the new one: the surface it paints from is
+// the front end's, so only the place, the outline, the showing and the stacking are sent.
+void Window::Remake() {
+  std::erase(g_gone, this);
+  Unstack(this);
+  native_.reset();
+  ++g_sends;
+  native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
+  g_stack.push_back(this);
+  movedAway_ = hiddenAway_ = false;
+  if ((outline_ || shownPart_) && !SendOutline()) outline_.reset();
+  if (visible_) {
+    Send().SetVisible(true);
+    Raise();
+  }
+}
+
+void RemakeGoneWindows() {
+  while (!g_gone.empty()) {
+    Window* w = g_gone.back();
+    g_gone.pop_back();
+    w->Remake();
+  }
 }
 
 void Window::Raise() {
@@ -241,11 +296,11 @@ void Window::Print(std::string_view utf8) {
   surface_.texts.push_back({s.X(currentX_), s.Y(currentY_), std::string(utf8), foreColor_});
   Send().Changed(SurfaceChange::kTextAdded);
   currentX_ = 0;
-  currentY_ += s.TwipsY(native_->TextHeight());
+  currentY_ += s.TwipsY(Live().TextHeight());
 }
 
 Twips Window::TextWidth(std::string_view utf8) const {
-  return Scale::For(design_.kind).TwipsX(native_->TextWidth(utf8));
+  return Scale::For(design_.kind).TwipsX(native_->TextWidth(utf8));  // metrics outlive a window
 }
 
 void Window::SetLine(int32_t index, Twips x1, Twips y1, Twips x2, Twips y2) {

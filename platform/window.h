@@ -98,11 +98,15 @@ class Window : public InputSink {
   void DialogButton(int32_t index) override;
   void DialogKeyPressed(DialogKey key) override;
   void CloseBox() override;
+  void Disturbed(Disturbance what) override;
 
   friend bool TakeForwardRequest();
+  friend void RemakeGoneWindows();
+  void Remake();
 
   bool TakesInput() const;
   NativeWindow& Send();  // the native window, for a request that reaches the screen
+  NativeWindow& Live();  // the native window, made again if it was destroyed from outside
   void SyncGeometry();
   // What the window system is told to show: the outline, cut to the part of the window
   // inside the game's work area. The outline and the hit tests stay the game's own.
@@ -116,6 +120,8 @@ class Window : public InputSink {
   PixelGeometry pixels_{};
   bool visible_ = false;
   bool askedForward_ = false;  // counts as covered until its next raise
+  // The window system moved or hid it: the place or the showing is sent again when next set.
+  bool movedAway_ = false, hiddenAway_ = false;
   Surface surface_;
   std::optional<std::vector<Rect>> outline_;
   std::optional<Rect> shownPart_;  // device pixels of the window; none: all of it
@@ -133,6 +139,9 @@ class Window : public InputSink {
 void DesktopAsksForward();
 // For the wait: true when a request was pending, which the shown windows have now taken.
 bool TakeForwardRequest();
+// After a pump: each sprite whose window was destroyed from outside is made again from its
+// design, in its place, with its outline, shown and raised if it was.
+void RemakeGoneWindows();
 
 // A window of a class, made from its design at the first touch (its load handler runs at
 // that moment) and destroyed by Unload; the next touch makes it again.

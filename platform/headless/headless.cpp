@@ -24,7 +24,7 @@ bool Holds(const PixelGeometry& g, int32_t x, int32_t y) {
 // after the window is gone from the front end's view.
 class HeadlessBackend::Native final : public NativeWindow {
  public:
-  Native(HeadlessBackend& b, uint64_t id) : b_(b), id_(id) {}
+  Native(HeadlessBackend& b, uint64_t id, const WindowDesign& design) : b_(b), id_(id), design_(design) {}
   ~Native() override {
     b_.Note("destroy", id_);
     if (b_.grab_ == id_) b_.grab_ = 0;
@@ -79,19 +79,21 @@ class HeadlessBackend::Native final : public NativeWindow {
       }
     }
   }
+  // The font's metrics, also of a window destroyed from outside.
   int32_t TextWidth(std::string_view utf8) override {
-    const WindowState& s = S();
-    return MeasureText(utf8, FontOf(*s.design)) * b_.Scale();
+    return MeasureText(utf8, FontOf(design_)) * b_.Scale();
   }
-  int32_t TextHeight() override { return LineHeight(FontOf(*S().design)) * b_.Scale(); }
+  int32_t TextHeight() override { return LineHeight(FontOf(design_)) * b_.Scale(); }
   void RunModal() override { b_.RunModal(id_); }
   int32_t TrackPopupMenu(const Menu& menu) override { return b_.TrackPopupMenu(menu); }
 
  private:
+  // A window destroyed from outside has no state: asking it anything is the front end's fault.
   WindowState& S() { return b_.windows_.at(id_); }
 
   HeadlessBackend& b_;
   uint64_t id_;
+  const WindowDesign& design_;
 };
 
 HeadlessBackend::HeadlessBackend(ScreenConfig config) { Configure(config); }
@@ -321,7 +323,29 @@ std::unique_ptr<NativeWindow> HeadlessBackend::CreateWindow(const WindowDesign& 
   windows_.emplace(id, WindowState{.id = id, .owner = static_cast<Window*>(&sink), .design = &design,
                                    .surface = &surface, .sink = &sink, .geometry = geometry,
                                    .region = {}, .z = nextZ_++});
-  return std::make_unique<Native>(*this, id);
+  return std::make_unique<Native>(*this, id, design);
+}
+
+void HeadlessBackend::MoveFromOutside(const Window& w, int32_t x, int32_t y) {
+  WindowState* s = Mutable(State(w)->id);
+  s->geometry.x = x;
+  s->geometry.y = y;
+  s->sink->Disturbed(Disturbance::kMoved);
+}
+
+void HeadlessBackend::HideFromOutside(const Window& w) {
+  WindowState* s = Mutable(State(w)->id);
+  s->visible = false;
+  s->sink->Disturbed(Disturbance::kHidden);
+}
+
+void HeadlessBackend::DestroyFromOutside(const Window& w) {
+  const WindowState* s = State(w);
+  const uint64_t id = s->id;
+  InputSink* sink = s->sink;
+  if (grab_ == id) grab_ = 0;
+  windows_.erase(id);
+  sink->Disturbed(Disturbance::kGone);
 }
 
 namespace {

@@ -123,6 +123,13 @@ class HeadlessBackend final : public Backend {
   void RaiseForeign(uint64_t id);
   void RemoveForeign(uint64_t id);
 
+  // Another program or the window manager acting on one of the program's windows, told
+  // to the front end as a platform reports it: moved, hidden, or its window destroyed.
+  // Scheduled with At, they happen within a pump, as the window system's news does.
+  void MoveFromOutside(const Window& w, int32_t x, int32_t y);
+  void HideFromOutside(const Window& w);
+  void DestroyFromOutside(const Window& w);
+
   // The window and label a press at this pixel would reach (label -1: the window itself
   // or no label).
   const WindowState* HitTest(int32_t x, int32_t y, int32_t* label = nullptr) const;
