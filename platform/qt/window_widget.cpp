@@ -240,6 +240,32 @@ QtWindow::QtWindow(QtBackend& backend, const WindowDesign& design, const Surface
   static const bool watching = (x11::WatchStacking(&IsOurs, &IsSpriteWindow), true);
   (void)watching;
   SetGeometry(geometry);
+  if (widget_->IsSprite())
+    widget_->X11().disturbed = [this](Disturbance what, int x, int y) { Disturbed(what, {x, y}); };
+}
+
+// Our own moves, maps and destroys come back as the same notices: only what we did not
+// ask for is told to the front end.
+void QtWindow::Disturbed(Disturbance what, QPoint at) {
+  if (gone_) return;
+  switch (what) {
+    case Disturbance::kMoved:
+      if (at == geometry_.topLeft() || std::find(std::begin(recent_), std::end(recent_), at) != std::end(recent_))
+        return;
+      movedAway_ = true;
+      break;
+    case Disturbance::kHidden:
+      if (!mapped_) return;  // we unmapped it
+      mapped_ = false;
+      hiddenAway_ = true;
+      break;
+    case Disturbance::kCovered: break;
+    case Disturbance::kGone:
+      gone_ = true;
+      widget_->X11().disturbed = nullptr;
+      break;
+  }
+  if (widget_->sink_) widget_->sink_->Disturbed(what);
 }
 
 // The widget may be running the handler that destroys this: it is hidden and cut off now,
@@ -256,12 +282,15 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   hasArea_ = g.width > 0 && g.height > 0;
   const QRect r(ClampCoord(g.x), ClampCoord(g.y),
                 std::clamp(g.width, 1, 32767), std::clamp(g.height, 1, 32767));
-  if (r == geometry_) {
+  if (gone_) return;
+  if (r == geometry_ && !movedAway_) {
     ApplyShown();
     return;
   }
   const bool moveOnly = r.size() == geometry_.size();
+  movedAway_ = false;
   geometry_ = r;
+  recent_[recentAt_++ % 4] = r.topLeft();
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
@@ -283,8 +312,18 @@ void QtWindow::ApplyShown() {
   WindowWidget& w = *widget_;
   const SpritePolicy* sprite = w.Sprite();
   const bool shown = wantShown_ && hasArea_ && (!sprite || sprite->Maps(geometry_));
-  if (shown == mapped_) return;
+  if (gone_ || shown == mapped_) return;
   mapped_ = shown;
+  if (shown && std::exchange(hiddenAway_, false)) {
+    if (sprite && sprite->Remap(w, true)) return;
+    // Minimised or unmapped by another: the toolkit still counts it shown, so it is hidden
+    // (withdrawn, for a window manager) and shown afresh.
+    if (sprite) sprite->BeforeHide(w);
+    w.hide();
+    if (sprite && !sprite->MayShowNow(w, [this] { ShowNow(); })) return;
+    ShowNow();
+    return;
+  }
   if (sprite && everShown_ && sprite->Remap(w, shown)) {
     if (!shown) w.LosePress();  // the toolkit still sees it shown; the grab is gone all the same
     return;
@@ -317,7 +356,7 @@ void QtWindow::ShowNow() {
 }
 
 void QtWindow::Raise() {
-  if (!mapped_) return;
+  if (!mapped_ || gone_) return;
   if (const SpritePolicy* sprite = widget_->Sprite())
     sprite->Stack(*widget_, false);
   else
@@ -328,6 +367,7 @@ void QtWindow::Raise() {
 bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered(widget_->X11()); }
 
 bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
+  if (gone_) return true;  // made again before it shows
   if (!outline) {
     widget_->clearMask();
     return true;

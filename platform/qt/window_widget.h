@@ -104,6 +104,7 @@ class QtWindow final : public NativeWindow {
  private:
   void ApplyShown();
   void ShowNow();  // the toolkit's show, once nothing holds the map back
+  void Disturbed(Disturbance what, QPoint at);
 
   QtBackend& backend_;
   WindowWidget* widget_;
@@ -113,6 +114,12 @@ class QtWindow final : public NativeWindow {
   bool hasArea_ = false;
   bool mapped_ = false;     // on screen, as far as the program is concerned
   bool everShown_ = false;  // the toolkit has shown it once; from then on it maps it itself
+  // Moved or hidden from outside: the toolkit's idea of it is stale, so the next place or
+  // showing goes out as our own request.
+  bool movedAway_ = false, hiddenAway_ = false;
+  bool gone_ = false;       // its X window was destroyed from outside
+  QPoint recent_[4];        // the last places we sent, whose echoes are no news
+  int recentAt_ = 0;
 };
 
 }  // namespace plat::qt

@@ -78,7 +78,8 @@ void SkipWhenMapped(WindowRecord& r) {
   // Its withdrawals heard from its first show on, well before its first unmap.
   if (x->Watch() && !r.managed.stateHeard) {
     r.managed.stateHeard = true;
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // And its own structure notices: a frame hides what the window manager does to it.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(x->Watch()->Xcb(), id, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x->Watch()->Xcb());
   }

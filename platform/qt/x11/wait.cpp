@@ -14,6 +14,48 @@
 
 namespace plat::qt::x11 {
 
+namespace {
+
+// The root's substructure, which the mirror follows; a managed sprite's own structure
+// notices come with their window as the event's.
+bool AboutRootChild(const Connection& x, const xcb_generic_event_t& e) {
+  switch (e.response_type & 0x7f) {
+    case XCB_DESTROY_NOTIFY: return reinterpret_cast<const xcb_destroy_notify_event_t&>(e).event == x.Root();
+    case XCB_UNMAP_NOTIFY: return reinterpret_cast<const xcb_unmap_notify_event_t&>(e).event == x.Root();
+    case XCB_MAP_NOTIFY: return reinterpret_cast<const xcb_map_notify_event_t&>(e).event == x.Root();
+    case XCB_CONFIGURE_NOTIFY: return reinterpret_cast<const xcb_configure_notify_event_t&>(e).event == x.Root();
+    case XCB_REPARENT_NOTIFY: return reinterpret_cast<const xcb_reparent_notify_event_t&>(e).event == x.Root();
+    case XCB_GRAVITY_NOTIFY: return reinterpret_cast<const xcb_gravity_notify_event_t&>(e).event == x.Root();
+    default: return true;
+  }
+}
+
+// What another program or the window manager did to one of ours: a sprite past the window
+// manager is a child of the root; a managed one is heard through its own notices, its
+// place only from the window manager's synthetic ones (the real ones count from its frame).
+void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
+  auto tell = [&x](uint32_t window, Disturbance what, int px = 0, int py = 0) {
+    if (WindowRecord* r = x.Find(window); r && r->disturbed) r->disturbed(what, px, py);
+  };
+  switch (e.response_type & 0x7f) {
+    case XCB_DESTROY_NOTIFY:
+      tell(reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window, Disturbance::kGone);
+      break;
+    case XCB_UNMAP_NOTIFY:
+      tell(reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window, Disturbance::kHidden);
+      break;
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
+      if (c.event == x.Root() || (e.response_type & 0x80))
+        tell(c.window, Disturbance::kMoved, c.x, c.y);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
 void Drain() {
   Connection* x = Connection::Get();
   Stacking* s = x ? x->Watch() : nullptr;
@@ -36,8 +78,10 @@ void Drain() {
         s->WorkAreaChanged();
       }
     } else if (e->response_type != 0) {
-      if (const uint32_t mapped = s->Follow(*e).oursMapped)
-        if (WindowRecord* r = x->Find(mapped)) Mapped(*r);
+      HeardOwn(*x, *e);
+      if (AboutRootChild(*x, *e))
+        if (const uint32_t mapped = s->Follow(*e).oursMapped)
+          if (WindowRecord* r = x->Find(mapped)) Mapped(*r);
     }
     std::free(e);
   }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "platform/backend.h"
 
 #include "platform/qt/x11/managed_sprite.h"
 
@@ -24,6 +27,9 @@ class WindowRecord {
   // The X window if it has been made; 0 otherwise.
   uint32_t KnownId() const { return id_; }
 
+  // Told what another program or the window manager did to the window: moved it (to x, y
+  // on the root), hid it or destroyed it. Set by its native window.
+  std::function<void(Disturbance, int x, int y)> disturbed;
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   ManagedLife managed;
