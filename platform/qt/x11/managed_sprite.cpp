@@ -39,6 +39,8 @@ constexpr milliseconds kWithdrawLimit{1000};
 void SendSkipState(const Connection& x, xcb_window_t w) {
   const Atoms& a = x.Atom();
   x.AskAsPager(w, a.wmState, {1 /* add */, a.skipTaskbar, a.skipPager, 2});
+  x.AskAsPager(w, a.wmState, {1, a.sticky, 0, 2});
+  x.AskAsPager(w, a.wmDesktop, {0xFFFFFFFF, 2});
 }
 
 // As a pager asks it: the window manager may refuse a raise that the client asks for
@@ -64,10 +66,14 @@ void SkipTaskbarAndPager(WindowRecord& r) {
                         32, uint32_t(before->size()), before->data());
     before.reset();
   }
-  const xcb_atom_t states[] = {x->Atom().skipTaskbar, x->Atom().skipPager};
+  // On every workspace: the game is played on the taskbar, which is on all of them.
+  const xcb_atom_t states[] = {x->Atom().skipTaskbar, x->Atom().skipPager, x->Atom().sticky};
   // Set on the withdrawn window; the toolkit merges its own states into it when it maps.
-  xcb_change_property(x->Xcb(), XCB_PROP_MODE_REPLACE, id, x->Atom().wmState, XCB_ATOM_ATOM, 32, 2,
+  xcb_change_property(x->Xcb(), XCB_PROP_MODE_REPLACE, id, x->Atom().wmState, XCB_ATOM_ATOM, 32, 3,
                       states);
+  const uint32_t everyDesktop = 0xFFFFFFFF;
+  xcb_change_property(x->Xcb(), XCB_PROP_MODE_REPLACE, id, x->Atom().wmDesktop, XCB_ATOM_CARDINAL,
+                      32, 1, &everyDesktop);
 }
 
 void SkipWhenMapped(WindowRecord& r) {
