@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -30,6 +31,8 @@ bool g_forwardAsked = false;
 
 // Windows whose native window was destroyed from outside, to be made again after the pump.
 std::vector<Window*> g_gone;
+// Something may have come over the program's windows: all are raised after the pump.
+bool g_restack = false;
 
 uint64_t g_sends = 0;  // requests to native windows, for ScreenSends
 
@@ -218,7 +221,10 @@ void Window::Disturbed(Disturbance what) {
       hiddenAway_ = true;
       askedForward_ = true;  // shown again, it is raised too
       break;
-    case Disturbance::kCovered: askedForward_ = true; break;
+    case Disturbance::kCovered:
+      askedForward_ = true;
+      g_restack = true;
+      break;
     case Disturbance::kGone:
       if (design_.kind != WindowKind::kSprite) break;  // a dialog ends with its window
       if (std::find(g_gone.begin(), g_gone.end(), this) == g_gone.end()) g_gone.push_back(this);
@@ -249,6 +255,11 @@ void RemakeGoneWindows() {
     g_gone.pop_back();
     w->Remake();
   }
+  // Bottom first, so that they keep their order among themselves; also in play, where
+  // nothing is shown again.
+  if (!std::exchange(g_restack, false)) return;
+  for (Window* w : std::vector<Window*>(g_stack))
+    if (w->Visible() && w->design_.kind == WindowKind::kSprite) w->Raise();
 }
 
 void Window::Raise() {

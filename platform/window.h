@@ -140,7 +140,8 @@ void DesktopAsksForward();
 // For the wait: true when a request was pending, which the shown windows have now taken.
 bool TakeForwardRequest();
 // After a pump: each sprite whose window was destroyed from outside is made again from its
-// design, in its place, with its outline, shown and raised if it was.
+// design, in its place, with its outline, shown and raised if it was; and when something
+// may have come over them all (a new window manager), the shown sprites are raised in order.
 void RemakeGoneWindows();
 
 // A window of a class, made from its design at the first touch (its load handler runs at

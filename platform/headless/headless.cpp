@@ -250,6 +250,13 @@ void HeadlessBackend::RaiseForeign(uint64_t id) {
 
 void HeadlessBackend::RemoveForeign(uint64_t id) { foreign_.erase(id); }
 
+void HeadlessBackend::NewWindowManager(uint64_t foreign) {
+  RaiseForeign(foreign);
+  std::vector<InputSink*> sinks;
+  for (const auto& [id, s] : windows_) sinks.push_back(s.sink);
+  for (InputSink* sink : sinks) sink->Disturbed(Disturbance::kCovered);
+}
+
 // As a window system does: a press goes to the window under the pointer, which takes the
 // mouse until that button is released.
 void HeadlessBackend::Deliver(const Input& in) {

@@ -129,6 +129,9 @@ class HeadlessBackend final : public Backend {
   void MoveFromOutside(const Window& w, int32_t x, int32_t y);
   void HideFromOutside(const Window& w);
   void DestroyFromOutside(const Window& w);
+  // A new window manager that stacks another program's window over the program's, and
+  // tells each window it may be covered.
+  void NewWindowManager(uint64_t foreign);
 
   // The window and label a press at this pixel would reach (label -1: the window itself
   // or no label).

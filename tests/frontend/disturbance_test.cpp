@@ -110,4 +110,23 @@ TEST_F(DisturbanceTest, AHiddenSpriteDestroyedFromOutsideComesBackHidden) {
   EXPECT_TRUE(StateOf(*panel).visible);
 }
 
+TEST_F(DisturbanceTest, ANewWindowManagerHasTheSpritesRaisedInTheirOrderAtOnce) {
+  Form<> above{kSprite};
+  above->Move(1500, 3000);
+  above->Show();  // made and shown last: above the panel
+  const uint64_t foreign = hb.AddForeignWindow({0, 0, 400, 400});
+  hb.At(0, [&] { hb.NewWindowManager(foreign); });
+  plat::DoEvents();  // in play too: no Show is needed
+  const std::vector<const plat::headless::WindowState*> order = hb.Windows();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], &StateOf(*panel));
+  EXPECT_EQ(order[1], &StateOf(*above));
+  EXPECT_EQ(hb.HitTest(110, 210), &StateOf(*above)) << "the sprites were left under the other window";
+  const uint64_t calls = hb.ScreenCalls();
+  above->Show();
+  EXPECT_EQ(hb.ScreenCalls(), calls) << "raised once, the top sprite is raised again";
+  hb.RemoveForeign(foreign);
+  above.Unload();
+}
+
 }  // namespace

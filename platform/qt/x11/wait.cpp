@@ -54,6 +54,20 @@ void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
   }
 }
 
+// A new window manager announces itself, then takes in the windows there are, stacking
+// their new frames as it likes: while it does, each change of its client list sends the
+// sprites back above the ordinary windows, in the program's order.
+constexpr std::chrono::seconds kTakingIn{3};
+std::chrono::steady_clock::time_point g_newWindowManagerAt{};
+bool NewWindowManagerAtWork() {
+  return g_newWindowManagerAt != std::chrono::steady_clock::time_point{} &&
+         std::chrono::steady_clock::now() - g_newWindowManagerAt < kTakingIn;
+}
+void TellCovered(const Connection& x) {
+  for (const auto& [id, r] : x.Windows())
+    if (r->disturbed) r->disturbed(Disturbance::kCovered, 0, 0);
+}
+
 }  // namespace
 
 void Drain() {
@@ -74,8 +88,13 @@ void Drain() {
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
         if (p->atom == a.workArea) s->WorkAreaChanged();
+        if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCovered(*x);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
+      } else if (p->atom == a.supportingWmCheck) {
+        g_newWindowManagerAt = std::chrono::steady_clock::now();
+        s->KeptAboveChanged();
+        TellCovered(*x);
       }
     } else if (e->response_type != 0) {
       HeardOwn(*x, *e);
