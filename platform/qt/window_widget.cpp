@@ -255,7 +255,7 @@ void QtWindow::Disturbed(Disturbance what, QPoint at) {
       movedAway_ = true;
       break;
     case Disturbance::kHidden:
-      if (!mapped_) return;  // we unmapped it
+      if (!mapped_) return;
       mapped_ = false;
       hiddenAway_ = true;
       break;
@@ -271,6 +271,7 @@ void QtWindow::Disturbed(Disturbance what, QPoint at) {
 // The widget may be running the handler that destroys this: it is hidden and cut off now,
 // and deleted once no handler is on the stack.
 QtWindow::~QtWindow() {
+  widget_->X11().disturbed = nullptr;  // the widget outlives this
   widget_->CutOff();
   if (modalLoop_) modalLoop_->quit();
   if (const SpritePolicy* sprite = widget_->Sprite()) sprite->BeforeHide(*widget_);  // as when it hides
@@ -333,6 +334,7 @@ void QtWindow::ApplyShown() {
     ShowNow();
   } else {
     if (sprite) sprite->BeforeHide(w);  // before the window manager hears of the unmap
+    if (w.isVisible()) ++w.X11().unmapsAsked;
     w.hide();
   }
 }

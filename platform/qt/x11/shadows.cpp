@@ -23,6 +23,7 @@ void ForgetEarlyShadow(WindowRecord& r) {
   const Connection* x = Connection::Get();
   if (!x) return;
   const xcb_window_t w = r.Id();
+  ++r.unmapsAsked;
   xcb_unmap_window(x->Xcb(), w);
   xcb_map_window(x->Xcb(), w);
   xcb_flush(x->Xcb());

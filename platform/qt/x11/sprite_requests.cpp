@@ -18,6 +18,7 @@ bool Map(WindowRecord& r) {
 bool Unmap(WindowRecord& r) {
   const Connection* x = Connection::Get();
   if (!x) return false;
+  ++r.unmapsAsked;
   xcb_unmap_window(x->Xcb(), r.Id());
   return true;
 }

@@ -41,9 +41,19 @@ void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
     case XCB_DESTROY_NOTIFY:
       tell(reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window, Disturbance::kGone);
       break;
-    case XCB_UNMAP_NOTIFY:
-      tell(reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window, Disturbance::kHidden);
+    case XCB_UNMAP_NOTIFY: {
+      // Once per unmap: a managed sprite's own notice (it may still be a child of the
+      // root, heard twice), not the synthetic one a withdrawal sends the window manager.
+      const auto& u = reinterpret_cast<const xcb_unmap_notify_event_t&>(e);
+      WindowRecord* r = x.Find(u.window);
+      if (!r || (e.response_type & 0x80) || (u.event == u.window) != r->managed.stateHeard) break;
+      if (r->unmapsAsked > 0) {
+        --r->unmapsAsked;
+        break;
+      }
+      tell(u.window, Disturbance::kHidden);
       break;
+    }
     case XCB_CONFIGURE_NOTIFY: {
       const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
       if (c.event == x.Root() || (e.response_type & 0x80))

@@ -30,6 +30,9 @@ class WindowRecord {
   // Told what another program or the window manager did to the window: moved it (to x, y
   // on the root), hid it or destroyed it. Set by its native window.
   std::function<void(Disturbance, int x, int y)> disturbed;
+  // Our unmaps whose notices have not come back yet: each comes back once, maybe after we
+  // mapped the window again, and is no news.
+  int unmapsAsked = 0;
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   ManagedLife managed;
