@@ -74,6 +74,7 @@ void DoEvents() {
 void WaitForEvent(uint32_t tickLeftMs) {
   if (TakeForwardRequest()) return;
   g_hooks->WaitForEvent(backend(), tickLeftMs);
+  Rescale();
   RemakeGoneWindows();
   TakeForwardRequest();
 }

@@ -118,7 +118,20 @@ Window::~Window() {
 }
 
 void Window::CreateNative() {
+  LayOut();
+  ++g_sends;
+  native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
+  g_stack.push_back(this);  // a new window is made above the others
+}
+
+// The design's elements and the window's place in device pixels, at the scale of now.
+void Window::LayOut() {
   const Scale s = Scale::For(design_.kind);
+  surface_.labels.clear();
+  surface_.images.clear();
+  surface_.buttons.clear();
+  surface_.lines.clear();
+  surface_.defaultButton = -1;
   for (const LabelDesign& l : design_.labels)
     surface_.labels.push_back(s.Element(l.left, l.top, l.width, l.height));
   for (const ImageDesign& i : design_.images)
@@ -134,9 +147,7 @@ void Window::CreateNative() {
   surface_.texts.reserve(4);
   pixels_ = OnScreen(s.Box(left_, top_, width_, height_));
   areaRevision_ = GameAreaRevision();
-  ++g_sends;
-  native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
-  g_stack.push_back(this);  // a new window is made above the others
+  laidOutK_ = s.k;
 }
 
 void Window::SyncGeometry() {
@@ -155,19 +166,23 @@ void Window::SyncGeometry() {
 // window shows nothing whatever it is told, so it is told when it is shown.
 void Window::SyncClip() {
   if (design_.kind != WindowKind::kSprite || !visible_) return;
-  const GameArea& area = CurrentGameArea();
-  std::optional<Rect> part;
-  if (pixels_.width > 0 && pixels_.height > 0) {
-    const int32_t x = pixels_.x - area.monitor.left, y = pixels_.y - area.monitor.top;
-    const Rect whole{0, 0, pixels_.width, pixels_.height};
-    const Rect inside = Intersect(
-        whole, {area.clip.left - x, area.clip.top - y, area.clip.right - x, area.clip.bottom - y});
-    if (!(inside == whole)) part = Empty(inside) ? Rect{0, 0, 0, 0} : inside;
-  }
+  const std::optional<Rect> part = PartInside();
   if (part == shownPart_) return;
   const std::optional<Rect> before = shownPart_;
   shownPart_ = part;
   if (!SendOutline()) shownPart_ = before;  // tried again at the next change
+}
+
+// The part of the window inside the game's work area; none: all of it.
+std::optional<Rect> Window::PartInside() const {
+  const GameArea& area = CurrentGameArea();
+  if (pixels_.width <= 0 || pixels_.height <= 0) return std::nullopt;
+  const int32_t x = pixels_.x - area.monitor.left, y = pixels_.y - area.monitor.top;
+  const Rect whole{0, 0, pixels_.width, pixels_.height};
+  const Rect inside = Intersect(
+      whole, {area.clip.left - x, area.clip.top - y, area.clip.right - x, area.clip.bottom - y});
+  if (inside == whole) return std::nullopt;
+  return Empty(inside) ? Rect{0, 0, 0, 0} : inside;
 }
 
 bool Window::SendOutline() {
@@ -246,6 +261,19 @@ void Window::Remake() {
   if (visible_) {
     Send().SetVisible(true);
     Raise();
+  }
+}
+
+// Everything a window was told is at a scale: at a new one each window is laid out and
+// made again, in the program's order. Its printed texts are the game's to print again.
+void Rescale() {
+  for (Window* w : std::vector<Window*>(g_stack)) {
+    if (w->laidOutK_ == Scale::For(w->design_.kind).k) continue;
+    w->LayOut();
+    w->surface_.texts.clear();
+    w->shownPart_.reset();
+    if (w->visible_ && w->design_.kind == WindowKind::kSprite) w->shownPart_ = w->PartInside();
+    w->Remake();
   }
 }
 

@@ -102,7 +102,12 @@ class Window : public InputSink {
 
   friend bool TakeForwardRequest();
   friend void RemakeGoneWindows();
+// After the idle title's wait: at a new scale every window is laid out and made again.
+void Rescale();
+  friend void Rescale();
   void Remake();
+  void LayOut();
+  std::optional<Rect> PartInside() const;
 
   bool TakesInput() const;
   NativeWindow& Send();  // the native window, for a request that reaches the screen
@@ -126,6 +131,7 @@ class Window : public InputSink {
   std::optional<std::vector<Rect>> outline_;
   std::optional<Rect> shownPart_;  // device pixels of the window; none: all of it
   uint64_t areaRevision_ = 0;      // of the game area the place and the part were made for
+  int32_t laidOutK_ = 0;           // the scale the elements and the place were laid out at
   std::vector<Rect> sent_;         // the outline as sent, kept to send the next without allocating
   Twips currentX_ = 0, currentY_ = 0;
   Color foreColor_ = 0;
@@ -143,6 +149,8 @@ bool TakeForwardRequest();
 // design, in its place, with its outline, shown and raised if it was; and when something
 // may have come over them all (a new window manager), the shown sprites are raised in order.
 void RemakeGoneWindows();
+// After the idle title's wait: at a new scale every window is laid out and made again.
+void Rescale();
 
 // A window of a class, made from its design at the first touch (its load handler runs at
 // that moment) and destroyed by Unload; the next touch makes it again.

@@ -56,8 +56,10 @@ QtBackend::~QtBackend() {
 void QtBackend::ReadScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
+  // The toolkit renders fonts at its own DPI, read once; the desktop's may have changed.
   const double dpi = screen->logicalDotsPerInchY();
-  const double desktop = DesktopScale(TakenScaleSources(dpi), screen->name().toStdString(),
+  const double desktop = DesktopScale(TakenScaleSources(resourceDpi_.value_or(dpi)),
+                                      screen->name().toStdString(),
                                       int(QGuiApplication::screens().indexOf(screen)));
   const int32_t k = WholeScale(desktop);
   resources_.SetScale(k, dpi, desktop);
@@ -127,11 +129,23 @@ void QtBackend::Pump() {
 bool QtBackend::WaitForEvent() {
   x11::CheckConnection();
   Sweep();
+  FollowResources();
   x11::Flush();  // what the pass sent shows while the program waits
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   Sweep();
+  FollowResources();
   x11::CheckConnection();
   return true;
+}
+
+// The toolkit does not follow a new Xft.dpi in the resource database. Taken only in the
+// idle title's wait, so that a round in play finishes at the scale it began at.
+void QtBackend::FollowResources() {
+  const unsigned long epoch = x11::ResourcesEpoch();
+  if (epoch == resourcesEpoch_) return;
+  resourcesEpoch_ = epoch;
+  resourceDpi_ = x11::ResourceDpi().value_or(96);  // the default of a desktop that sets none
+  ReadScreen();
 }
 
 void QtBackend::MessageBox(std::string_view text, std::string_view caption) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
@@ -43,12 +44,15 @@ class QtBackend final : public Backend {
  private:
   void ReadScreen();
   void ReadWorkArea();
+  void FollowResources();
 
   QObject context_;  // the receiver of the screen signals
   Resources resources_;
   ScreenInfo screen_;
   DesktopFacts desktop_;
   unsigned long workAreaEpoch_ = 0;
+  unsigned long resourcesEpoch_ = 0;
+  std::optional<double> resourceDpi_;  // the desktop's Xft.dpi, once it changed
   std::vector<WindowWidget*> graveyard_;
   std::vector<WindowWidget*> leaving_;  // hidden, waiting for the window manager
   size_t live_ = 0;

@@ -244,6 +244,11 @@ void ReadDocks(std::vector<Dock>& out) {
   else out.clear();
 }
 
+unsigned long ResourcesEpoch() {
+  const Connection* x = Connection::Get();
+  return x && x->Watch() ? x->Watch()->ResourcesEpoch() : 0;
+}
+
 unsigned long WorkAreaEpoch() {
   const Connection* x = Connection::Get();
   return x && x->Watch() ? x->Watch()->WorkAreaEpoch() : 0;

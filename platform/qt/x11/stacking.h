@@ -35,6 +35,9 @@ class Stacking {
   // The published work area or the current desktop changed.
   void WorkAreaChanged() { ++workAreaEpoch_; }
   unsigned long WorkAreaEpoch() const { return workAreaEpoch_; }
+  // The root's resource database changed.
+  void ResourcesChanged() { ++resourcesEpoch_; }
+  unsigned long ResourcesEpoch() const { return resourcesEpoch_; }
   unsigned long Epoch() const { return order_.Epoch(); }
   bool BandCheckDue() const { return order_.BandCheckDue(); }
   // Every shown sprite above the lowest kept-above window goes back directly under it.
@@ -60,7 +63,7 @@ class Stacking {
   stacking::Order order_;
   bool (*ours_)(unsigned long) = nullptr;
   std::vector<DockWindow> docks_;
-  unsigned long workAreaEpoch_ = 0;
+  unsigned long workAreaEpoch_ = 0, resourcesEpoch_ = 0;
 };
 
 // `ours` tells the program's windows, `sprite` the ones that live in the ordinary band.
@@ -77,6 +80,8 @@ bool Covered(WindowRecord& r);
 void ReadDocks(std::vector<Dock>& out);
 // Moves on whenever the published work area may have changed.
 unsigned long WorkAreaEpoch();
+// Moves on whenever the root's resource database changed.
+unsigned long ResourcesEpoch();
 // Stacks the window directly below `sibling`; sibling 0: at the top of everything.
 bool StackBelow(WindowRecord& r, unsigned long sibling);
 

@@ -101,6 +101,8 @@ void Drain() {
         if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCovered(*x);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
+      } else if (p->atom == XCB_ATOM_RESOURCE_MANAGER) {
+        s->ResourcesChanged();
       } else if (p->atom == a.supportingWmCheck) {
         g_newWindowManagerAt = std::chrono::steady_clock::now();
         s->KeptAboveChanged();

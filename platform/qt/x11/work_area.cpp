@@ -1,5 +1,9 @@
 #include "platform/qt/x11/work_area.h"
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/xcb_reply.h"
 
@@ -22,6 +26,30 @@ std::optional<Rect> PublishedWorkArea() {
   if (v.size() < 4) return std::nullopt;
   const auto x0 = int32_t(v[at]), y0 = int32_t(v[at + 1]);
   return Rect{x0, y0, x0 + int32_t(v[at + 2]), y0 + int32_t(v[at + 3])};
+}
+
+// Lines of "name:\tvalue"; the database is the desktop's, read as plain text.
+std::optional<double> ResourceDpi() {
+  const Connection* x = Connection::Get();
+  if (!x) return std::nullopt;
+  const auto r = Own(xcb_get_property_reply(
+      x->Xcb(), xcb_get_property(x->Xcb(), 0, x->Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
+      nullptr));
+  if (!r || r->format != 8) return std::nullopt;
+  const std::string_view text(static_cast<const char*>(xcb_get_property_value(r.get())),
+                              size_t(xcb_get_property_value_length(r.get())));
+  constexpr std::string_view kName = "Xft.dpi:";
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    if (line.substr(0, kName.size()) == kName) {
+      const std::string value(line.substr(kName.size()));
+      const double dpi = std::strtod(value.c_str(), nullptr);
+      if (dpi >= 24 && dpi <= 960) return dpi;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace plat::qt::x11
