@@ -124,6 +124,7 @@ class Win32Window final : public NativeWindow {
 
   HWND Hwnd() const { return hwnd_; }
   void PaintNow();  // from the surface through a window DC, if the window is shown
+  void ShowNow(bool visible);
   bool IsDialog() const { return design_.kind == WindowKind::kDialog; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);  // from the window procedure
 
@@ -155,6 +156,7 @@ class Win32Window final : public NativeWindow {
   std::vector<HPEN> pens_;  // one per line of the design
   ModalState* modal_ = nullptr;
   bool releasingCapture_ = false;
+  int ownChanges_ = 0;  // inside our own placing or showing: its notices are no news
   bool dirty_ = false;  // in backend_.dirty
 
   friend LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -38,14 +38,13 @@ HRGN RegionOf(const std::vector<Rect>& rects) {
 }  // namespace
 
 bool Win32Window::SetOutline(const std::vector<Rect>* outline) {
-  if (!outline) return ::SetWindowRgn(hwnd_, nullptr, TRUE) != 0;
-  HRGN rgn = RegionOf(*outline);
-  if (!rgn) return false;
-  if (::SetWindowRgn(hwnd_, rgn, TRUE) == 0) {
-    DeleteObject(rgn);
-    return false;
-  }
-  return true;  // the window owns the region now
+  HRGN rgn = outline ? RegionOf(*outline) : nullptr;
+  if (outline && !rgn) return false;
+  ++ownChanges_;  // the new outline comes back as a change of the window's place
+  const bool set = ::SetWindowRgn(hwnd_, rgn, TRUE) != 0;
+  --ownChanges_;
+  if (!set && rgn) DeleteObject(rgn);
+  return set;  // the window owns the region now
 }
 
 }  // namespace plat::win32

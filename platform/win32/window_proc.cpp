@@ -128,6 +128,14 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       sink_.CloseBox();  // the front end decides; the window is not closed here
       return 0;
+    case WM_WINDOWPOSCHANGED:
+      // Another program moved, hid or minimised a sprite: the front end puts it back.
+      if (!ownChanges_ && !IsDialog()) {
+        const auto& p = *reinterpret_cast<const WINDOWPOS*>(lp);
+        if ((p.flags & SWP_HIDEWINDOW) || IsIconic(hwnd_)) sink_.Disturbed(Disturbance::kHidden);
+        else if (!(p.flags & SWP_NOMOVE)) sink_.Disturbed(Disturbance::kMoved);
+      }
+      break;
     default:
       break;
   }

@@ -61,12 +61,14 @@ bool Win32Window::Create(const PixelGeometry& geometry) {
   const RECT r = OuterRect(dialog, geometry);
   const std::wstring caption = Widen(dialog && design_.caption ? design_.caption : "");
   // WM_NCCREATE hands `this` to the window.
+  ++ownChanges_;
   HWND hwnd = CreateWindowExW(dialog ? kDialogExStyle : kSpriteExStyle,
                               MAKEINTATOM(backend_.windowClass), caption.c_str(),
                               dialog ? kDialogStyle : kSpriteStyle, r.left, r.top,
                               r.right - r.left, r.bottom - r.top,
                               dialog ? backend_.dialogOwner : nullptr, nullptr, backend_.instance,
                               this);
+  --ownChanges_;
   if (!hwnd) return false;
   if (!design_.enabled) EnableWindow(hwnd, FALSE);
   if (dialog) {
@@ -137,11 +139,20 @@ void Win32Window::SetGeometry(const PixelGeometry& geometry) {
     flags |= SWP_NOSIZE | SWP_NOREDRAW;
     Invalidate();
   }
+  ++ownChanges_;
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+  --ownChanges_;
 }
 
 void Win32Window::SetVisible(bool visible) {
   if (design_.kind == WindowKind::kHidden) return;
+  ++ownChanges_;
+  ShowNow(visible);
+  --ownChanges_;
+}
+
+// SW_SHOWNOACTIVATE also restores a sprite minimised by another program.
+void Win32Window::ShowNow(bool visible) {
   if (!visible) {
     ShowWindow(hwnd_, SW_HIDE);
   } else if (!IsDialog()) {
@@ -156,7 +167,9 @@ void Win32Window::SetVisible(bool visible) {
 }
 
 void Win32Window::Raise() {
+  ++ownChanges_;
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  --ownChanges_;
   Invalidate();  // what it uncovered is painted before the next pause ends, too
 }
 
