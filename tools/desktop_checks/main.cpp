@@ -55,6 +55,7 @@ int Run(Session& s, long upMs) {
 
   DialogChecks(s);
   StackCheck(s, "after-dialog");
+  DisturbanceChecks(s);
   ActivateXterm(s);
 
   StartAgain(s);

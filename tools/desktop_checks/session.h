@@ -74,6 +74,7 @@ void StartStripWatch(Session& s);
 void StripCheck(Session& s);
 void GamePlayed(Session& s);    // game_checks.cpp: start, and the checks in play
 void DialogChecks(Session& s);  // dialog_checks.cpp: dialog-frame, dialog
+void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed
 void StartAgain(Session& s);    // game_checks.cpp
 void QuitCheck(Session& s);
 

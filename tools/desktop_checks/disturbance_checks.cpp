@@ -1,0 +1,86 @@
+// What another client or the desktop does to the start panel on the title: it is moved,
+// unmapped, destroyed, or left behind on another workspace. Each is put right by the
+// title's next passes: the panel shown in its place again, taking a press.
+#include <cstdint>
+#include <string>
+
+#include "session.h"
+#include "tools/common/xcb/properties.h"
+#include "until.h"
+
+namespace desktop_checks {
+namespace {
+
+// The panel where the title puts it, shown; its id may be new.
+bool InPlace(Session& s) {
+  const auto w = s.x.Sized(s.game, kPanel);
+  if (!w || !w->mapped || w->box.x != s.px || w->box.y != s.py) return false;
+  s.panel = w->id;
+  return true;
+}
+
+void Expect(Session& s, const std::string& name, const std::string& what, long t0) {
+  if (Until(3, [&] { return InPlace(s); })) {
+    s.report.Pass(name, what + ", the panel back in place " + std::to_string(NowMs() - t0) + " ms later");
+  } else {
+    s.report.Fail(name, what + ", the panel not back in place 3 s later");
+    s.Shot("no-" + name);
+    s.Tree("no-" + name);
+  }
+}
+
+void SwitchDesktop(Session& s, uint32_t desktop) {
+  xh::Connection& x = s.ps.X();
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = x.Root();
+  m.type = x.Atom("_NET_CURRENT_DESKTOP");
+  m.data.data32[0] = desktop;
+  m.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(x.Get(), 0, x.Root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&m));
+  xcb_flush(x.Get());
+}
+
+}  // namespace
+
+void DisturbanceChecks(Session& s) {
+  xcb_connection_t* c = s.ps.X().Get();
+  if (!InPlace(s)) Until(10, [&] { return InPlace(s); });
+
+  const uint32_t corner[] = {10, 10};
+  long t0 = NowMs();
+  xcb_configure_window(c, s.panel, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+  xcb_flush(c);
+  Expect(s, "moved", "moved to 10,10 by another client", t0);
+
+  t0 = NowMs();
+  xcb_unmap_window(c, s.panel);
+  xcb_flush(c);
+  Pause(100);
+  Expect(s, "unmapped", "unmapped by another client", t0);
+
+  const xcb_window_t before = s.panel;
+  t0 = NowMs();
+  xcb_destroy_window(c, s.panel);
+  xcb_flush(c);
+  Pause(100);
+  Expect(s, "destroyed", "its window destroyed by another client", t0);
+  if (s.panel == before) s.report.Fail("destroyed", "the destroyed window is still listed");
+
+  const auto desktops = xh::Cardinal(s.ps.X(), s.ps.X().Root(), s.ps.X().Atom("_NET_NUMBER_OF_DESKTOPS"));
+  if (!desktops || *desktops < 2) {
+    s.report.Skip("workspace", "one workspace");
+    return;
+  }
+  t0 = NowMs();
+  SwitchDesktop(s, 1);
+  Pause(300);
+  Expect(s, "workspace", "on the second workspace", t0);
+  SwitchDesktop(s, 0);
+  Pause(300);
+}
+
+}  // namespace desktop_checks
