@@ -51,7 +51,7 @@ run_one() {
   mkdir -p "$out/runtime" "$out/config"
   chmod 700 "$out/runtime"
   t0=$(date +%s)
-  if ! start_xvfb 1280x800 96 "$out/xvfb.log"; then
+  if ! start_xvfb "$(screen_of "$name")" 96 "$out/xvfb.log"; then
     printf '%-15s %-18s FAIL %s\n' "$name" xvfb "Xvfb did not start" >"$lines"
     kill "${started[@]}" 2>/dev/null; wait 2>/dev/null
     return

@@ -20,7 +20,14 @@ trap cleanup EXIT
 
 read -r screen_w screen_h _ < <("$probe" screen)
 t0=$(now_ms)
-if ! start_desktop "$name"; then
+# The starter's steps go to start.log, to tell which wait of a desktop's start gave up.
+exec 9>"$out/start.log"
+BASH_XTRACEFD=9
+set -x
+start_desktop "$name"
+up=$?
+set +x
+if [ "$up" -ne 0 ]; then
   echo "desktop FAIL did not come up (logs in $out)" >>"$out/checks.txt"
   exit 1
 fi
