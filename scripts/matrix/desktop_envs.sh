@@ -31,7 +31,7 @@ mate_() {
   bg mate-settings-daemon.log mate-settings-daemon
   bg marco.log marco --replace "$@"; until_ok 20 wm_up || return 1
   bg mate-panel.log mate-panel
-  until_ok 30 area_excludes bottom && until_ok 30 taskbar_of mate-panel
+  until_ok 30 area_excludes top && until_ok 30 taskbar_of mate-panel
 }
 
 # lxqt-panel under openbox, as LXQt's session pairs them; one panel at the bottom.

@@ -31,4 +31,7 @@ if [ "$up" -ne 0 ]; then
   echo "desktop FAIL did not come up (logs in $out)" >>"$out/checks.txt"
   exit 1
 fi
+# What the desktop itself says the game must show, where its starter measured it.
+[ -n "${TARO_EXPECT_PRIMARY:-}" ] &&
+  echo "expect INFO primary ${TARO_EXPECT_PRIMARY}, taskbar ${TARO_EXPECT_TASKBAR:-none}" >>"$out/checks.txt"
 "$build/tools/desktop_checks/desktop_checks" "$name" "$build" "$out" $(( $(now_ms) - t0 ))
