@@ -40,6 +40,25 @@ std::array<std::optional<Rect>, 4> Strips(const Strut& s, const Rect& root) {
 
 bool Meet(const Rect& a, const Rect& b) { return !Empty(Intersect(a, b)); }
 
+bool Reserves(const Strut& s) { return s.left > 0 || s.top > 0 || s.right > 0 || s.bottom > 0; }
+
+// A shown dock that reserves nothing (one that hides by itself when a window comes near)
+// still covers what lies under it: along the edge of the monitor it stands on, it is a
+// taskbar of its own thickness, and the floor follows it as it slides away. A dock that
+// touches no edge of the monitor reserves nothing.
+std::array<std::optional<Rect>, 4> FrameStrips(const Rect& f, const Rect& m) {
+  std::array<std::optional<Rect>, 4> out;
+  if (Empty(f) || !Meet(f, m)) return out;
+  if (f.right - f.left >= f.bottom - f.top) {
+    if (f.bottom >= m.bottom) out[kBottom] = Rect{f.left, f.top, f.right, m.bottom};
+    else if (f.top <= m.top) out[kTop] = Rect{f.left, m.top, f.right, f.bottom};
+  } else {
+    if (f.left <= m.left) out[kLeft] = Rect{m.left, f.top, f.right, f.bottom};
+    else if (f.right >= m.right) out[kRight] = Rect{f.left, f.top, m.right, f.bottom};
+  }
+  return out;
+}
+
 // The edge of `r` on that side, and which of two such edges lies further in.
 int32_t EdgeOf(const Rect& r, Side side) {
   switch (side) {
@@ -82,7 +101,7 @@ GameArea GameAreaOf(const DesktopFacts& f) {
   // work area, one rectangle over every monitor, carries those edges too.
   std::array<std::vector<int32_t>, 4> elsewhere;
   for (const Dock& d : f.docks) {
-    const auto strips = Strips(d.strut, f.root);
+    const auto strips = Reserves(d.strut) ? Strips(d.strut, f.root) : FrameStrips(d.frame, p);
     const bool onPrimary = Empty(d.frame) || Meet(d.frame, p);
     for (int side = kLeft; side <= kBottom; ++side) {
       if (!strips[side]) continue;

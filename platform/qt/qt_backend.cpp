@@ -15,6 +15,7 @@
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/wait.h"
 #include "platform/qt/x11/work_area.h"
 
@@ -70,11 +71,32 @@ void QtBackend::ReadScreen() {
   auto rect = [](const QRect& r) {
     return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   };
-  desktop_ = {.root = rect(screen->virtualGeometry()), .primary = rect(screen->geometry())};
+  desktop_.root = rect(screen->virtualGeometry());
+  desktop_.primary = rect(screen->geometry());
+  desktop_.others.clear();
   for (const QScreen* other : QGuiApplication::screens())
     if (other != screen) desktop_.others.push_back(rect(other->geometry()));
+  ReadWorkArea();
+}
+
+void QtBackend::ReadWorkArea() {
   desktop_.workArea = x11::PublishedWorkArea();
-  if (!desktop_.workArea) desktop_.workArea = rect(screen->availableGeometry());  // off X11
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!desktop_.workArea && screen && !x11::Connection::Get()) {  // off X11
+    const QRect r = screen->availableGeometry();
+    desktop_.workArea = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
+}
+
+// Asked at every move: the docks come from the stacking mirror with no round trip unless
+// they may have changed; the toolkit does not follow the work area once it has two screens.
+const DesktopFacts& QtBackend::Desktop() {
+  if (const unsigned long epoch = x11::WorkAreaEpoch(); epoch != workAreaEpoch_) {
+    workAreaEpoch_ = epoch;
+    ReadWorkArea();
+  }
+  x11::ReadDocks(desktop_.docks);
+  return desktop_;
 }
 
 uint32_t QtBackend::TickCount() {

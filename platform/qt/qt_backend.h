@@ -19,7 +19,7 @@ class QtBackend final : public Backend {
   ~QtBackend() override;
 
   ScreenInfo Screen() override { return screen_; }
-  const DesktopFacts& Desktop() override { return desktop_; }
+  const DesktopFacts& Desktop() override;
   uint32_t TickCount() override;
   void Sleep(uint32_t ms) override;
   void Pump() override;
@@ -42,11 +42,13 @@ class QtBackend final : public Backend {
 
  private:
   void ReadScreen();
+  void ReadWorkArea();
 
   QObject context_;  // the receiver of the screen signals
   Resources resources_;
   ScreenInfo screen_;
   DesktopFacts desktop_;
+  unsigned long workAreaEpoch_ = 0;
   std::vector<WindowWidget*> graveyard_;
   std::vector<WindowWidget*> leaving_;  // hidden, waiting for the window manager
   size_t live_ = 0;

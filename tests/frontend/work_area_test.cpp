@@ -42,6 +42,13 @@ Dock LeftBar(const Rect& m, int32_t width) {
   return d;
 }
 
+// A dock that reserves nothing, as one that hides by itself publishes.
+Dock Unreserved(const Rect& frame) {
+  Dock d;
+  d.frame = frame;
+  return d;
+}
+
 constexpr Rect kOne{0, 0, 1024, 768};
 // A 1920 x 1080 monitor and a 1280 x 1024 one side by side on a 3200 x 1080 screen.
 constexpr Rect kBigLeft{0, 0, 1920, 1080}, kSmallRight{1920, 0, 3200, 1024};
@@ -93,6 +100,20 @@ const FloorCase kFloors[] = {
      {BottomBar(kSmallRight, 30, 1080)}, 0, 994, kSmallRight, {0, 0, 1280, 994}},
     {"a top bar on the other monitor", 3200, 1080, {kBigLeft, kSmallRight},
      {TopBar(kSmallRight, 27)}, 27, 1080, kBigLeft, {0, 0, 1920, 1080}},
+    // Docks that reserve nothing: a taskbar of their own thickness where they touch an edge.
+    {"a dock with no strut at the bottom, with a top bar", 1280, 800, {},
+     {TopBar({0, 0, 1280, 800}, 27), Unreserved({487, 751, 793, 800})}, 27, 800,
+     {0, 0, 1280, 800}, {0, 27, 1280, 751}},
+    {"a dock with no strut sliding away: the floor follows it", 1280, 800, {},
+     {Unreserved({487, 790, 793, 839})}, {}, {}, {0, 0, 1280, 800}, {0, 0, 1280, 790}},
+    {"a dock with no strut wholly hidden", 1280, 800, {}, {Unreserved({487, 800, 793, 849})},
+     {}, {}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+    {"a dock with no strut along the left edge", 1280, 800, {}, {Unreserved({0, 100, 48, 700})},
+     {}, {}, {0, 0, 1280, 800}, {48, 0, 1280, 800}},
+    {"a dock with no strut that touches no edge", 1280, 800, {},
+     {Unreserved({487, 700, 793, 749})}, {}, {}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+    {"a dock with no strut on the other monitor", 3200, 1080, {kBigLeft, kSmallRight},
+     {Unreserved({2000, 980, 2400, 1024})}, {}, {}, kBigLeft, {0, 0, 1920, 1080}},
 };
 
 ScreenConfig ConfigOf(const FloorCase& c) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/docks.h"
 #include "platform/qt/x11/sprite_requests.h"
 #include "platform/qt/x11/wait.h"
 #include "platform/qt/x11/window_record.h"
@@ -16,10 +17,11 @@
 namespace plat::qt::x11 {
 namespace {
 
-bool KeptAbove(const Connection& x, xcb_window_t client) {
+// Kept above for its state, or a dock.
+bool KeptAbove(const Connection& x, xcb_window_t client, bool* dock) {
   const Atoms& a = x.Atom();
-  if (Holds(Values(ListProperty(x.Xcb(), client, a.windowType, XCB_ATOM_ATOM)), a.typeDock))
-    return true;
+  *dock = Holds(Values(ListProperty(x.Xcb(), client, a.windowType, XCB_ATOM_ATOM)), a.typeDock);
+  if (*dock) return true;
   const auto state = ListProperty(x.Xcb(), client, a.wmState, XCB_ATOM_ATOM);
   return Holds(Values(state), a.above) || Holds(Values(state), a.fullscreen);
 }
@@ -149,22 +151,42 @@ void Stacking::SetFilters(bool (*ours)(unsigned long), bool (*sprite)(unsigned l
 }
 
 // The frame of a dock, of a window kept above or of a full-screen one from the EWMH
-// client list, and a panel of the window manager's own that lies wholly outside the work
-// area. The program's own never count.
-std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::Child> children) const {
+// client list, a dock outside that list (docks.h), and a panel of the window manager's
+// own that lies wholly outside the work area. The program's own never count. The docks
+// found are kept for the desktop's facts.
+std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::Child> children) {
   std::unordered_set<uint32_t> kept;
   const auto list = ListProperty(x_.Xcb(), x_.Root(), x_.Atom().clientListStacking, XCB_ATOM_WINDOW);
-  std::unordered_set<xcb_window_t> frames;
+  std::unordered_set<uint32_t> skip;
+  std::vector<DockWindow> listed;
   for (const uint32_t client : Values(list)) {
     const xcb_window_t frame = x_.TopLevelOf(client);
-    frames.insert(frame);
-    if (frame && KeptAbove(x_, client)) kept.insert(frame);
+    skip.insert(frame);
+    bool dock = false;
+    if (frame && KeptAbove(x_, client, &dock)) kept.insert(frame);
+    if (frame && dock) listed.push_back({frame, client, {}});
+  }
+  for (const stacking::Child& c : children)
+    if (ours_ && ours_(c.id)) skip.insert(c.id);
+  docks_ = FindDocks(watch_, x_.Atom(), listed, children, skip);
+  for (const DockWindow& d : docks_) {
+    kept.insert(d.frame);
+    skip.insert(d.frame);
   }
   if (const std::optional<xcb_rectangle_t> area = WorkArea(x_))
     for (const stacking::Child& c : children)
-      if (c.viewable && !frames.contains(c.id) && !(ours_ && ours_(c.id)) && IsOwnPanel(x_.Xcb(), c.id, *area))
-        kept.insert(c.id);
+      if (c.viewable && !skip.contains(c.id) && IsOwnPanel(x_.Xcb(), c.id, *area)) kept.insert(c.id);
   return kept;
+}
+
+// Found again only when the kept-above set is stale; placed from the mirror, which
+// follows every move of a dock (one that slides away to hide) with no round trip.
+void Stacking::Docks(std::vector<Dock>& out) {
+  order_.LowestKeptAbove();
+  out.clear();
+  for (const DockWindow& d : docks_)
+    if (const stacking::Child* c = order_.Holding(d.frame); c && c->viewable)
+      out.push_back({d.strut, {c->x, c->y, c->x + c->w, c->y + c->h}});
 }
 
 // Our windows' frames are kept in their records, looked up again once gone.
@@ -214,6 +236,17 @@ unsigned long RestackEpoch() {
   const Connection* x = Connection::Get();
   Drain();
   return x && x->Watch() ? x->Watch()->Epoch() : 0;
+}
+
+void ReadDocks(std::vector<Dock>& out) {
+  const Connection* x = Connection::Get();
+  if (x && x->Watch()) x->Watch()->Docks(out);
+  else out.clear();
+}
+
+unsigned long WorkAreaEpoch() {
+  const Connection* x = Connection::Get();
+  return x && x->Watch() ? x->Watch()->WorkAreaEpoch() : 0;
 }
 
 bool Covered(WindowRecord& r) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <unordered_set>
 
+#include "platform/qt/x11/docks.h"
 #include "platform/qt/x11/stacking_order.h"
 
 class QSocketNotifier;
@@ -29,8 +30,11 @@ class Stacking {
   void SetFilters(bool (*ours)(unsigned long), bool (*sprite)(unsigned long));
   // An event of the root's substructure; what it meant beyond the order.
   stacking::Heard Follow(const xcb_generic_event_t& e);
-  // The window manager's client list or the work area changed.
+  // The window manager's client list, the work area or a dock's strut changed.
   void KeptAboveChanged() { order_.KeptAboveChanged(); }
+  // The published work area or the current desktop changed.
+  void WorkAreaChanged() { ++workAreaEpoch_; }
+  unsigned long WorkAreaEpoch() const { return workAreaEpoch_; }
   unsigned long Epoch() const { return order_.Epoch(); }
   bool BandCheckDue() const { return order_.BandCheckDue(); }
   // Every shown sprite above the lowest kept-above window goes back directly under it.
@@ -39,13 +43,15 @@ class Stacking {
   // Of the root's child that holds the window (its frame, when managed).
   bool Viewable(WindowRecord& r);
   bool Covered(WindowRecord& r);
+  // The shown docks with their struts and frames on the root.
+  void Docks(std::vector<Dock>& out);
   // Stacks `w` below `sibling` (0: at the top), and follows it at once.
   void Restack(xcb_window_t w, xcb_window_t sibling);
 
  private:
   Stacking(Connection& x, xcb_connection_t* watch);
   stacking::Inputs Inputs();
-  std::unordered_set<uint32_t> FindKeptAbove(std::span<const stacking::Child> children) const;
+  std::unordered_set<uint32_t> FindKeptAbove(std::span<const stacking::Child> children);
   uint32_t FrameOf(uint32_t window);
 
   Connection& x_;
@@ -53,6 +59,8 @@ class Stacking {
   std::unique_ptr<QSocketNotifier> notifier_;
   stacking::Order order_;
   bool (*ours_)(unsigned long) = nullptr;
+  std::vector<DockWindow> docks_;
+  unsigned long workAreaEpoch_ = 0;
 };
 
 // `ours` tells the program's windows, `sprite` the ones that live in the ordinary band.
@@ -65,6 +73,10 @@ unsigned long RestackEpoch();
 // Whether another program's window on the screen lies above the window, below the docks,
 // or the window stands above a dock: a raise would change the order.
 bool Covered(WindowRecord& r);
+// The shown docks as the desktop's facts; none off X11.
+void ReadDocks(std::vector<Dock>& out);
+// Moves on whenever the published work area may have changed.
+unsigned long WorkAreaEpoch();
 // Stacks the window directly below `sibling`; sibling 0: at the top of everything.
 bool StackBelow(WindowRecord& r, unsigned long sibling);
 

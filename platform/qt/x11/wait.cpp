@@ -22,11 +22,18 @@ void Drain() {
     const uint8_t kind = e->response_type & 0x7f;
     if (kind == XCB_PROPERTY_NOTIFY) {
       const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      const Atoms& a = x->Atom();
       if (p->window != x->Root()) {
-        if (p->atom == x->Atom().icccmState)
+        if (p->atom == a.icccmState) {
           if (WindowRecord* r = x->Find(p->window)) HeardWmState(*r);
-      } else if (p->atom == x->Atom().clientListStacking || p->atom == x->Atom().workArea) {
+        } else if (p->atom == a.strutPartial || p->atom == a.strut) {  // a dock's
+          s->KeptAboveChanged();
+        }
+      } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
+        if (p->atom == a.workArea) s->WorkAreaChanged();
+      } else if (p->atom == a.currentDesktop) {
+        s->WorkAreaChanged();
       }
     } else if (e->response_type != 0) {
       if (const uint32_t mapped = s->Follow(*e).oursMapped)
