@@ -62,11 +62,15 @@ budgie_() {
 
 # fluxbox writes its configuration into the home at first start: a home of its own. Debian's
 # style sets a wallpaper with fbsetbg, which fails on a bare X server and says so in a
-# window; the overlay a new user would write keeps the root as it is.
+# window; the overlay a new user would write keeps the root as it is. Debian's toolbar
+# shows a clock with seconds next to where the bombs fly, which the pictures would count as
+# the game's: its init without the clock.
 fluxbox_() {
   export HOME=$work/home
   mkdir -p "$HOME/.fluxbox"
   echo 'background: none' >"$HOME/.fluxbox/overlay"
+  sed '/^session.screen0.toolbar.tools:/s/ clock,//' /etc/X11/fluxbox/init >"$HOME/.fluxbox/init"
+  grep -q 'toolbar.tools:.*clock' "$HOME/.fluxbox/init" && return 1
   bg fluxbox.log fluxbox; until_ok 20 wm_up && until_ok 20 area_excludes bottom &&
     until_ok 20 taskbar_unnamed
 }
