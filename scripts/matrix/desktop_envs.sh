@@ -78,10 +78,13 @@ fluxbox_() {
 # i3 with Debian's config, bar at the bottom, as i3-config-wizard writes it for a new user
 # (without a config i3 opens the wizard's window): the "# i3 config file (v4)" header kept,
 # or i3 reads the file as an older format. Its exec lines (the wizard, dex's autostart,
-# xss-lock, nm-applet) are left out: they start the machine's own services, not i3.
+# xss-lock, nm-applet) are left out: they start the machine's own services, not i3. So is the
+# bar's i3status, whose time, load and addresses change beside the start panel every few
+# seconds, which the pictures would count as the game's.
 i3_() {
   mkdir -p "$XDG_CONFIG_HOME/i3"
-  sed '/^exec /d' /etc/i3/config >"$XDG_CONFIG_HOME/i3/config"
+  sed -e '/^exec /d' -e '/^ *status_command i3status$/d' /etc/i3/config \
+    >"$XDG_CONFIG_HOME/i3/config"
   head -1 "$XDG_CONFIG_HOME/i3/config" | grep -q '^# i3 config file (v4)' || return 1
   bg i3.log i3; until_ok 20 wm_up && until_ok 20 taskbar_of i3bar
 }

@@ -13,7 +13,15 @@ rm -f "$out/checks.txt"
 # shellcheck source=scripts/matrix/desktop.sh
 source "$(dirname "$0")/desktop.sh"
 cleanup() {
-  [ ${#started[@]} -gt 0 ] && kill "${started[@]}" 2>/dev/null
+  [ ${#started[@]} -gt 0 ] || return 0
+  kill "${started[@]}" 2>/dev/null
+  # fluxbox can hang for good in its own handler of the signal (on a lock it already holds):
+  # what has not ended after three seconds is made to.
+  for _ in $(seq 60); do
+    kill -0 "${started[@]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "${started[@]}" 2>/dev/null
   wait 2>/dev/null
 }
 trap cleanup EXIT
