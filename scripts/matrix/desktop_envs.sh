@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The full desktops and the tiling window managers of the matrix, each started as a new
 # user's Debian 12 shows it: no configuration of its own but where it will not start or
 # would stop at a first-run prompt without one (said at each). Each returns once its bar is

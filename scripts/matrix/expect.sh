@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the game must show on a desktop, measured from the desktop itself (the monitors it
 # was given, its bar's own window), so that the checks do not lean on the game's rules:
 #   TARO_EXPECT_PRIMARY="X Y W H"  the primary monitor, on the root

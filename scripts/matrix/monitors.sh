@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Two monitors on one X server: Xvfb with RandR 1.5 monitors. Qt 6.4 takes each monitor as a
 # screen and the one holding Xvfb's only output as the primary; Xinerama reports them as
 # heads, which is what openbox and tint2 read. Sourced by scripts/matrix/desktop.sh.
