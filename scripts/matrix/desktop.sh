@@ -6,9 +6,14 @@
 # excludes it. False if not. The caller sets work, screen_w and screen_h, and probe (a
 # built window_probe) for the compositors; it ends the pids in started.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/until_ok.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/monitors.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_envs.sh"
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
-              xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless)
+              xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless
+              dual-left dual-right dual-tall dual-both xfce mate mate-nocomp lxqt lxde budgie
+              fluxbox i3 awesome)
 # Run by name only, for faults still open, so that the test command stays a verdict:
 # - weston 10 with Debian's Xwayland 22, for faults of weston's that no client avoids. A
 #   newly mapped override-redirect window is neither drawn nor found under the pointer
@@ -40,8 +45,10 @@ bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
   started+=($!)
 }
 
-tint2_at() {  # tint2_at bottom|top|left: a taskbar only, no clock, nothing that changes
-  local position size
+# tint2_at bottom|top|left [MONITOR]: a taskbar only, no clock, nothing that changes; on
+# each monitor or on the MONITOR-th from the left
+tint2_at() {
+  local position size monitor=${2:-all}
   case $1 in
     bottom) position="bottom center horizontal" size="100% 30" ;;
     top) position="top center horizontal" size="100% 30" ;;
@@ -63,6 +70,7 @@ panel_padding = 0 0 0
 panel_position = $position
 panel_layer = top
 panel_dock = 0
+panel_monitor = $monitor
 panel_background_id = 1
 wm_menu = 0
 strut_policy = follow_size
@@ -181,6 +189,15 @@ start_desktop() {
       if [ "$1" = kwin-nocomp ]; then export KWIN_COMPOSE=N; fi
       LIBGL_ALWAYS_SOFTWARE=1 bg kwin.log kwin_x11 --replace
       until_ok 30 wm_up && { plasma_panel; until_ok 60 area_excludes bottom; } ;;
+    dual-*) dual_ "$1" ;;
+    xfce|mate|mate-nocomp|lxqt|lxde|budgie|fluxbox|i3|awesome)
+      expect_primary 0 0 "$screen_w" "$screen_h"
+      case $1 in
+        xfce) xfce_default ;;
+        mate) mate_ ;;
+        mate-nocomp) mate_ --no-composite ;;
+        *) "${1}_" ;;
+      esac ;;
     weston) weston_ ;;
     gnome-wayland) gnome_wayland ;;
     gnome-headless) gnome_headless ;;
