@@ -6,7 +6,8 @@ if(NOT X11_FOUND OR NOT X11_xcb_FOUND)
 endif()
 
 file(GLOB QT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/*.cpp
-                                                ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/x11/*.cpp)
+                                                ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/x11/*.cpp
+                                                ${CMAKE_CURRENT_LIST_DIR}/../platform/qt/wayland/*.cpp)
 # The stacking mirror is its own library, built and tested also without Qt.
 list(FILTER QT_BACKEND_SOURCES EXCLUDE REGEX "/stacking_order\\.cpp$")
 add_library(taro_qt STATIC ${QT_BACKEND_SOURCES})

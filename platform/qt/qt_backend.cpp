@@ -12,6 +12,7 @@
 
 #include "platform/qt/desktop_scale.h"
 #include "platform/qt/handler_scope.h"
+#include "platform/qt/wayland/usable_area_watch.h"
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
@@ -31,6 +32,7 @@ QtBackend::QtBackend() {
   QApplication::setQuitOnLastWindowClosed(false);
   x11::Attach();
   ReadScreen();
+  drawnWatch_ = std::make_unique<wayland::UsableAreaWatch>([this] { ReadScreen(); });
   auto follow = [this](QScreen* screen) {
     if (!screen) return;
     QObject::connect(screen, &QScreen::geometryChanged, &context_, [this] { ReadScreen(); });
@@ -77,6 +79,8 @@ void QtBackend::ReadScreen() {
   for (const QScreen* other : QGuiApplication::screens())
     if (other != screen) desktop_.others.push_back(rect(other->geometry()));
   ReadWorkArea();
+  // Bars a Wayland compositor draws show nowhere on the X side but in its own reports.
+  drawnDocks_ = wayland::DocksOutside(wayland::AskUsableAreas(), desktop_.root);
 }
 
 void QtBackend::ReadWorkArea() {
@@ -96,6 +100,7 @@ const DesktopFacts& QtBackend::Desktop() {
     ReadWorkArea();
   }
   x11::ReadDocks(desktop_.docks);
+  desktop_.docks.insert(desktop_.docks.end(), drawnDocks_.begin(), drawnDocks_.end());
   return desktop_;
 }
 
