@@ -16,6 +16,7 @@
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/wait.h"
 #include "platform/qt/x11/work_area.h"
@@ -81,6 +82,7 @@ void QtBackend::ReadScreen() {
   ReadWorkArea();
   // Bars a Wayland compositor draws show nowhere on the X side but in its own reports.
   drawnDocks_ = wayland::DocksOutside(wayland::AskUsableAreas(), desktop_.root);
+  shellDocks_ = x11::ShellInputDocks();
 }
 
 void QtBackend::ReadWorkArea() {
@@ -98,9 +100,11 @@ const DesktopFacts& QtBackend::Desktop() {
   if (const unsigned long epoch = x11::WorkAreaEpoch(); epoch != workAreaEpoch_) {
     workAreaEpoch_ = epoch;
     ReadWorkArea();
+    shellDocks_ = x11::ShellInputDocks();
   }
   x11::ReadDocks(desktop_.docks);
   desktop_.docks.insert(desktop_.docks.end(), drawnDocks_.begin(), drawnDocks_.end());
+  desktop_.docks.insert(desktop_.docks.end(), shellDocks_.begin(), shellDocks_.end());
   return desktop_;
 }
 

@@ -51,6 +51,7 @@ class QtBackend final : public Backend {
   DesktopFacts desktop_;
   unsigned long workAreaEpoch_ = 0;
   std::vector<Dock> drawnDocks_;  // bars only the compositor knows of
+  std::vector<Dock> shellDocks_;  // where the shell takes presses for what it draws
   std::unique_ptr<wayland::UsableAreaWatch> drawnWatch_;
   std::vector<WindowWidget*> graveyard_;
   std::vector<WindowWidget*> leaving_;  // hidden, waiting for the window manager
