@@ -94,14 +94,15 @@ gnome_dock() {  # gnome_dock x11|wayland left|bottom|hide
   else
     gnome_wayland || return 1
   fi
-  until_ok 20 gnome-extensions enable "$uuid" || return 1
+  until_ok 20 shell_extensions EnableExtension "$uuid" >/dev/null || return 1
   until_ok 20 dock_enabled "$uuid" || return 1
   case $2 in
     left) until_ok 20 area_excludes left ;;
     bottom) until_ok 20 area_excludes bottom ;;
     hide) sleep 1 ;;  # it slides in; nothing on the X side tells when it is done
   esac
-  local a x y w h
+  # A new user's dock holds the trash and the applications' button only: 150 px, centred.
+  local x y w h dock_w=150 dock_x=$(( (screen_w - 150) / 2 ))
   IFS=, read -r x y w h <<<"$(area)"
   case $2 in
     left) expect "0 $screen_h $screen_w 0" "0 0 $screen_w $screen_h" ;;
@@ -109,11 +110,11 @@ gnome_dock() {  # gnome_dock x11|wayland left|bottom|hide
     hide) expect "$dock_x $((screen_h - 88)) $dock_w 88" "0 0 $screen_w $screen_h" ;;
   esac
 }
-dock_enabled() { gnome-extensions info "$1" 2>/dev/null | grep -q 'State: ENABLED'; }
-# The dock of a new user's session holds the trash and the applications' button only:
-# 150 px wide, centred.
-dock_w=150
-dock_x=$(( (${screen_w:-1280} - dock_w) / 2 ))
+shell_extensions() {  # shell_extensions METHOD UUID: the shell's own extension calls
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method "org.gnome.Shell.Extensions.$1" "$2" 2>/dev/null
+}
+dock_enabled() { shell_extensions GetExtensionInfo "$1" | grep -q "'state': <1.0>"; }
 
 # kwin_wayland 5.27 nested on the X server with plasmashell's default panel at the bottom:
 # - Debian gives the binary a file capability (cap_sys_resource) that a container without
