@@ -76,7 +76,8 @@ sway_bar_up() {  # the shown workspace's usable area stops above the bar
 # GNOME 43 with dash-to-dock 75, set by gsettings as a new user would, then turned on:
 # - the extension named in enabled-extensions before the shell starts is loaded but left
 #   off (state INITIALIZED) until it is enabled again over the shell's bus;
-# - the shell starts in its overview, which a window's appearance ends.
+# - the shell starts in its overview, which with the dock stays over the start panel and
+#   the terminal: it is closed over the shell's bus.
 gnome_dock() {  # gnome_dock x11|wayland left|bottom|hide
   local schema=org.gnome.shell.extensions.dash-to-dock uuid=dash-to-dock@micxgx.gmail.com
   gsettings set org.gnome.shell enabled-extensions "['$uuid']"
@@ -95,7 +96,7 @@ gnome_dock() {  # gnome_dock x11|wayland left|bottom|hide
     gnome_wayland || return 1
   fi
   until_ok 20 shell_extensions EnableExtension "$uuid" >/dev/null || return 1
-  until_ok 20 dock_enabled "$uuid" || return 1
+  until_ok 20 dock_enabled "$uuid" && until_ok 20 overview_closed || return 1
   case $2 in
     left) until_ok 20 area_excludes left ;;
     bottom) until_ok 20 area_excludes bottom ;;
@@ -113,6 +114,12 @@ gnome_dock() {  # gnome_dock x11|wayland left|bottom|hide
 shell_extensions() {  # shell_extensions METHOD UUID: the shell's own extension calls
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method "org.gnome.Shell.Extensions.$1" "$2" 2>/dev/null
+}
+overview_closed() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell --method \
+    org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null &&
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell --method \
+      org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive | grep -q false
 }
 dock_enabled() { shell_extensions GetExtensionInfo "$1" | grep -q "'state': <1.0>"; }
 
