@@ -4,6 +4,7 @@
 
 #include <xcb/composite.h>
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/stacking.h"
@@ -39,14 +40,33 @@ xcb_window_t Overlay(const Connection& x) {
   return overlay ? xcb_window_t(overlay->overlay_win) : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// A compositor that comes or goes takes its overlay with it: `watch` hears the selection's
+// owner change, once asked.
+void HearCompositor(xcb_connection_t* watch, const Connection& x) {
+  static bool asked = false;
+  if (asked) return;
+  asked = true;
+  const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(watch, &xcb_xfixes_id);
+  if (!fixes || !fixes->present) return;
+  Own(xcb_xfixes_query_version_reply(watch, xcb_xfixes_query_version(watch, 5, 0), nullptr));
+  xcb_xfixes_select_selection_input(
+      watch, x.Root(), x.Atom().cmOwner,
+      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  xcb_flush(watch);
+}
+
 }  // namespace
 
 std::vector<Dock> ShellInputDocks() {
   const Connection* x = Connection::Get();
   if (!x) return {};
+  xcb_connection_t* watch = x->Watch() ? x->Watch()->Xcb() : nullptr;
+  if (watch && !Rootless(x->Xcb())) HearCompositor(watch, *x);
   const xcb_window_t overlay = Overlay(*x);
   if (overlay == XCB_WINDOW_NONE) return {};
-  if (xcb_connection_t* watch = x->Watch() ? x->Watch()->Xcb() : nullptr) {
+  if (watch) {
     xcb_shape_select_input(watch, overlay, 1);
     xcb_flush(watch);
   }
@@ -69,11 +89,15 @@ std::vector<Dock> ShellInputDocks() {
 }
 
 bool IsShellInputChange(xcb_connection_t* watch, const xcb_generic_event_t& e) {
-  static const uint8_t code = [watch] {
-    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(watch, &xcb_shape_id);
-    return shape && shape->present ? uint8_t(shape->first_event + XCB_SHAPE_NOTIFY) : 0;
-  }();
-  if (code == 0 || (e.response_type & 0x7f) != code) return false;
+  auto code = [watch](xcb_extension_t* ext, uint8_t event) {
+    const xcb_query_extension_reply_t* r = xcb_get_extension_data(watch, ext);
+    return r && r->present ? uint8_t(r->first_event + event) : uint8_t(0);
+  };
+  static const uint8_t shapeCode = code(&xcb_shape_id, XCB_SHAPE_NOTIFY);
+  static const uint8_t ownerCode = code(&xcb_xfixes_id, XCB_XFIXES_SELECTION_NOTIFY);
+  const uint8_t kind = e.response_type & 0x7f;
+  if (ownerCode != 0 && kind == ownerCode) return true;
+  if (shapeCode == 0 || kind != shapeCode) return false;
   const auto& n = reinterpret_cast<const xcb_shape_notify_event_t&>(e);
   return n.shape_kind == XCB_SHAPE_SK_INPUT;
 }
