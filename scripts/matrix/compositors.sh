@@ -131,7 +131,7 @@ dock_enabled() { shell_extensions GetExtensionInfo "$1" | grep -q "'state': <1.0
 # - plasmashell gives up unless the activity manager runs, which the bus, started before
 #   the compositor, cannot start with the compositor's displays: the session starts it.
 kwin_wayland_() {
-  cp /usr/bin/kwin_wayland "$work/kwin_wayland" || return 1
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland" || return 1
   cat >"$work/kwin-session" <<SH
 #!/bin/bash
 env >"$work/kwin.env.part" && mv "$work/kwin.env.part" "$work/kwin.env"

@@ -104,8 +104,8 @@ class FakeCompositor {
  public:
   explicit FakeCompositor(std::map<uint32_t, std::string> replies, bool silent = false)
       : replies_(std::move(replies)), silent_(silent) {
-    char dir[] = "/tmp/usable-area-test.XXXXXX";
-    dir_ = mkdtemp(dir);
+    std::string dir = (std::filesystem::temp_directory_path() / "usable-area-test.XXXXXX").string();
+    dir_ = mkdtemp(dir.data());
     path_ = dir_ + "/ipc.sock";
     listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un a{};
