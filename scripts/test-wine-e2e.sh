@@ -47,12 +47,16 @@ if [ "$k" -ne 1 ]; then
   c++ -std=c++20 -O1 -o "$window_probe" -I. tools/window_probe/*.cpp tools/common/xcb/*.cpp -lxcb -lxcb-shape ||
     fail "cannot build the window probe (needs libxcb-shape0-dev)"
 fi
-# outline_scaled WINDOW W H WHAT: the window's shape in blocks of K x K is one of the
-# catalogue's outlines of a W x H window.
+# outline_scaled WINDOW W H WHAT [TOP]: the window's shape in blocks of K x K is one of the
+# catalogue's outlines of a W x H window; with TOP, the window's y, down to the work area's
+# edge, below which the game shows nothing.
 outline_scaled() {
-  local rows
-  rows=$("$window_probe" outline "$1" "$k") || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
-  "$wine" "$catalogue" "$2" "$3" 2>/dev/null | tr -d '\r' | cut -d' ' -f3- | grep -qxF -- "$rows" ||
+  local rows top=${5:-}
+  rows=$("$window_probe" outline "$1" "$k" ${top:+"$edge"}) || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
+  "$wine" "$catalogue" "$2" "$3" 2>/dev/null | tr -d '\r' | cut -d' ' -f3- |
+    awk -v k="$k" -v top="${top:--1}" -v edge="$edge" '{
+      out = ""; for (i = 1; i <= NF; i++) { split($i, p, ":"); if (top < 0 || top + p[1] * k < edge) out = out (out == "" ? "" : " ") $i }
+      print out }' | grep -qxF -- "$rows" ||
     fail "$4's shape at scale $k is none of the catalogue's ${2}x$3 outlines: $rows"
 }
 
@@ -80,6 +84,7 @@ read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h
 # The floor line: the work area's height, measured from the top of the screen.
 floor=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | awk -F', *' '{print $4}')
 [ -n "$floor" ] || fail "the desktop has no work area"
+edge=$floor
 floor=$(( (floor + k - 1) / k * k ))  # rounded down the screen to a whole logical pixel
 pw=$((80 * k)) ph=$((39 * k)) fs=$((32 * k))
 
@@ -109,10 +114,22 @@ echo "a second copy ended after $took ms with status 0; the first plays on"
 
 xdotool mousemove $((px + 10 * k + k - 1)) $((py + 25 * k + k - 1)) click 1
 figure=$(await 20 ${fs}x$fs) || fail "no figure after a press on the left zone"
-read -r fx fy pixels id <<<"$figure"
+# It rises out of the taskbar, shown only above the floor; standing, all of it shows (but
+# for its device rows below an edge between two logical pixels).
+for _ in $(seq 50); do
+  read -r fx fy pixels id <<<"$figure"
+  [ "$fy" -eq $((floor - fs)) ] && break
+  sleep 0.1
+  figure=$(await 1 ${fs}x$fs) || fail "the figure went during the rise"
+done
 echo "figure at $fx,$fy, shaped to $pixels pixels"
-[ "$pixels" -eq $((207 * k * k)) ] || fail "the figure's outline covers $pixels pixels, not $((207 * k * k))"
-[ "$k" -eq 1 ] || outline_scaled "$id" 32 32 "the figure"
+[ "$fy" -eq $((floor - fs)) ] || fail "the figure did not come to stand on the floor line: y $fy"
+if [ "$edge" -eq "$floor" ]; then
+  [ "$pixels" -eq $((207 * k * k)) ] || fail "the figure's outline covers $pixels pixels, not $((207 * k * k))"
+else
+  [ "$pixels" -lt $((207 * k * k)) ] || fail "the figure shows $pixels pixels below the work area's edge"
+fi
+[ "$k" -eq 1 ] || outline_scaled "$id" 32 32 "the figure" "$fy"
 
 await_gone 20 ${pw}x$ph || fail "the start panel stayed during the game"
 # The game ends in a crash (its 3 x 3 particles) or at the goal; scaled, nobody dodges, so

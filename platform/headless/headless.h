@@ -37,8 +37,8 @@ struct ScreenConfig {
   int32_t workAreaBottomDevicePx = -1;
   double uiScale = 0;  // the desktop's scale for dialogs; 0: the scale
   // Monitors on the whole screen; empty: one, the whole screen. The first is the primary.
-  std::vector<Rect> monitors;
-  std::vector<Dock> docks;  // the render draws each frame as a taskbar
+  std::vector<Rect> monitors{};
+  std::vector<Dock> docks{};  // the render draws each frame as a taskbar
   // False: the render draws no taskbar, as where the compositor draws the panel and no
   // window covers what a sprite shows in its strip.
   bool taskbarsDrawn = true;
