@@ -99,7 +99,7 @@ gnome_dock() {  # gnome_dock x11|wayland left|bottom|hide
   until_ok 20 dock_enabled "$uuid" && until_ok 20 overview_closed || return 1
   case $2 in
     left) until_ok 20 area_excludes left ;;
-    bottom) until_ok 20 area_excludes bottom ;;
+    bottom) until_ok 45 area_excludes bottom ;;  # about 20 s after it shows, here
     hide) sleep 1 ;;  # it slides in; nothing on the X side tells when it is done
   esac
   # A new user's dock holds the trash and the applications' button only: 150 px, centred.
