@@ -17,7 +17,10 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x1
       libxcb-composite0-dev
       # the matrix's full desktops and tiling window managers
       marco mate-panel mate-settings-daemon lxqt-panel lxpanel budgie-desktop fluxbox i3-wm
-      awesome)
+      awesome
+      # the compositors that draw their own bars (scripts/matrix/compositors.sh)
+      sway cinnamon enlightenment gnome-shell-extension-dashtodock kwin-wayland
+      plasma-workspace kactivitymanagerd qtwayland5)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
 package=(dpkg-dev file)

@@ -9,11 +9,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/until_ok.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/monitors.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_envs.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
               xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless
               dual-left dual-right dual-tall dual-both xfce mate mate-nocomp lxqt lxde budgie
-              fluxbox i3 awesome)
+              fluxbox i3 awesome "${compositors_all[@]}")
 # Run by name only, for faults still open, so that the test command stays a verdict:
 # - weston 10 with Debian's Xwayland 22, for faults of weston's that no client avoids. A
 #   newly mapped override-redirect window is neither drawn nor found under the pointer
@@ -27,7 +28,7 @@ desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm
 #   press the panel stays for most of a second while the rise goes unseen (play.png); and
 #   the exit tile, clicked the moment the panel is back, is missed in about 4 runs of 10
 #   (quit). The nested pointer itself is put right by window_probe.
-desktops_more=(weston)
+desktops_more=(weston "${compositors_more[@]}")
 
 started=()  # the pids this file started, ended by the caller
 start_xvfb() {  # start_xvfb SIZE DPI LOG [ARG...]: Xvfb writes its display once it accepts
@@ -201,7 +202,7 @@ start_desktop() {
     weston) weston_ ;;
     gnome-wayland) gnome_wayland ;;
     gnome-headless) gnome_headless ;;
-    *) echo "unknown desktop $1" >&2; return 2 ;;
+    *) start_compositor "$1" ;;  # scripts/matrix/compositors.sh, or unknown
   esac
 }
 

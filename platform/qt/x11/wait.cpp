@@ -9,6 +9,7 @@
 
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/window_record.h"
 
@@ -35,6 +36,8 @@ void Drain() {
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
       }
+    } else if (IsShellInputChange(s->Xcb(), *e)) {
+      s->WorkAreaChanged();  // a dock the shell draws came or went
     } else if (e->response_type != 0) {
       if (const uint32_t mapped = s->Follow(*e).oursMapped)
         if (WindowRecord* r = x->Find(mapped)) Mapped(*r);
