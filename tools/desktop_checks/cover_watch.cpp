@@ -198,13 +198,24 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
       walked = Clock::now();
       if (ws.empty()) break;  // the process is gone
     }
+    // The places are read before the shapes and again after: the game moves and reshapes
+    // between them, and a shape read against another step's place would be no state the
+    // server ever held. Each step's requests reach the server together.
     std::vector<xh::Place> shown;
     std::vector<xh::Box> boxes;
-    for (const auto& p : xh::Places(s.X(), ws))
-      if (p && p->viewable) shown.push_back(*p), boxes.push_back(p->box);
-
     CoverTally look;
-    ShapePixels(s, shown, at, look);
+    for (int tries = 0; tries < 20; ++tries) {
+      shown.clear();
+      boxes.clear();
+      look = CoverTally{};
+      for (const auto& p : xh::Places(s.X(), ws))
+        if (p && p->viewable) shown.push_back(*p), boxes.push_back(p->box);
+      ShapePixels(s, shown, at, look);
+      std::vector<xh::Box> again;
+      for (const auto& p : xh::Places(s.X(), ws))
+        if (p && p->viewable) again.push_back(p->box);
+      if (again == boxes) break;
+    }
     if (strip) look.stripShot = Changed(s, *strip, boxes, &now);
     for (const Region& r : off) look.offShot += Changed(s, r, boxes, nullptr);
 
