@@ -5,6 +5,7 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -169,8 +170,7 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
     return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   };
   std::vector<xcb_window_t> ws = xh::WindowsOfPid(s.X(), pid);
-  if (watching) watching();  // a program just started has no windows yet
-  for (; ws.empty(); ws = xh::WindowsOfPid(s.X(), pid)) {
+  for (; ws.empty(); ws = xh::WindowsOfPid(s.X(), pid)) {  // a program just started
     if (msNow() > kNoGameMs) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -184,6 +184,12 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
         std::any_of(off.begin(), off.end(), [](const Region& r) { return !r.ref.w; }))
       return std::nullopt;
   }
+  // A window made or mapped is looked for at once: a game makes its figure at the rise.
+  xcb_connection_t* c = s.X().Get();
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, s.X().Root(), XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c);
+  if (watching) watching();  // the caller may now press
   CoverWatch v;
   probe::Picture worst = strip ? strip->ref : probe::Picture{}, now;
   // Where the figure and the push-button stand once risen: a sink goes down from there
@@ -193,7 +199,14 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
   for (;;) {
     const long ms = msNow();
     if (ms > timeoutMs) break;
-    if (Clock::now() - walked > std::chrono::milliseconds(100)) {
+    bool made = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      const uint8_t type = e->response_type & 0x7f;
+      made = made || type == XCB_CREATE_NOTIFY || type == XCB_MAP_NOTIFY ||
+             type == XCB_REPARENT_NOTIFY;
+      std::free(e);
+    }
+    if (made || Clock::now() - walked > std::chrono::milliseconds(100)) {
       ws = xh::WindowsOfPid(s.X(), pid);
       walked = Clock::now();
       if (ws.empty()) break;  // the process is gone
