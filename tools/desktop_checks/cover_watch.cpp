@@ -195,6 +195,7 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
   // Where the figure and the push-button stand once risen: a sink goes down from there
   // (the button stands a row into the floor all game long).
   std::optional<int> restFigure, restButton;
+  bool seenPanel = false;
   auto walked = Clock::now();
   for (;;) {
     const long ms = msNow();
@@ -258,7 +259,8 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
     v.all.Add(look, ms);
     for (int m = 0; m < kMoments; ++m)
       if (moment[m]) v.moments[m].Add(look, ms);
-    if (!panel) v.hidden = true;
+    seenPanel = seenPanel || panel;
+    if (seenPanel && !panel) v.hidden = true;  // a program just started shows it later
     if (v.hidden && panel) {
       v.back = true;
       break;
