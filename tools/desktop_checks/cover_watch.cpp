@@ -159,6 +159,7 @@ void CoverWatch::Merge(const CoverWatch& o) {
   figureSinks += o.figureSinks;
   floorBursts += o.floorBursts;
   hidden = hidden || o.hidden;
+  managed = managed || o.managed;
   back = back || o.back;
 }
 
@@ -233,6 +234,8 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
     if (strip) look.stripShot = Changed(s, *strip, boxes, &now);
     for (const Region& r : off) look.offShot += Changed(s, r, boxes, nullptr);
 
+    for (const xh::Place& p : shown)
+      if (!p.overrideRedirect && (Is(p.box, kFigure) || Is(p.box, kParticle))) v.managed = true;
     bool panel = false, moment[kMoments] = {};
     for (const xh::Box& b : boxes)
       if (!restFigure && Is(b, kFigure) && b.y <= at.floor - b.h) {

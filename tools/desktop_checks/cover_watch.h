@@ -40,6 +40,7 @@ struct CoverWatch {
   long figureSinks = 0;  // looks at the figure itself going down across the floor
   long floorBursts = 0;  // looks at a particle across or below the floor
   bool hidden = false, back = false;  // the panel hid; it showed again
+  bool managed = false;  // a sprite was a window manager's client, which it keeps on the work area
   void Merge(const CoverWatch& other);
 };
 
