@@ -59,7 +59,8 @@ void Verdicts(Session& s, const CoverWatch& w) {
 
 void KeepWorst(Session& s, const std::string& ppm) {
   std::ifstream f(ppm);
-  if (f.good()) Capture({"convert", ppm, s.File("cover-" + ppm.substr(ppm.rfind('/') + 1) + ".png")});
+  const std::string name = ppm.substr(ppm.rfind('/') + 1);
+  if (f.good()) Capture({"convert", ppm, s.File("cover-" + name.substr(0, name.rfind('.')) + ".png")});
   std::remove(ppm.c_str());
 }
 
