@@ -269,6 +269,9 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
       break;
     }
     if (!v.hidden && ms > kNoGameMs) break;
+    // A step of the game's is 2 ms at the least: a look each millisecond sees every one
+    // and leaves the desktops side by side their share of the machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (!outPpm.empty() && worst.w) probe::WritePpm(outPpm.c_str(), worst);
   return v;
