@@ -129,56 +129,24 @@ void Window::SyncGeometry() {
   if (next == pixels_ && revision == areaRevision_) return;
   areaRevision_ = revision;
   const bool moved = next != pixels_;
-  const PixelGeometry was = pixels_;
   pixels_ = next;
-  // The place and the part are two requests, and the screen may show the window between
-  // them: a rise out of the clip's edge grows the part, so the place goes first; a sink
-  // shrinks it, so the part does. Across two edges at once, first only what both show.
-  if (moved && Clipped() && !FitsAt(PartAt(next), was)) {
-    if (!FitsAt(shownPart_, next)) SendPart(Common(shownPart_, PartAt(next)));
-    Send().SetGeometry(pixels_);
-    SyncClip();
-    return;
-  }
   SyncClip();
   if (moved) Send().SetGeometry(pixels_);
 }
 
 // Only sprites stand at the floor; a dialog is centred and keeps its frame whole. A hidden
 // window shows nothing whatever it is told, so it is told when it is shown.
-bool Window::Clipped() const { return design_.kind == WindowKind::kSprite && visible_; }
-
-std::optional<Rect> Window::PartAt(const PixelGeometry& g) {
-  const GameArea& area = CurrentGameArea();
-  if (g.width <= 0 || g.height <= 0) return std::nullopt;
-  const int32_t x = g.x - area.monitor.left, y = g.y - area.monitor.top;
-  const Rect whole{0, 0, g.width, g.height};
-  const Rect inside = Intersect(
-      whole, {area.clip.left - x, area.clip.top - y, area.clip.right - x, area.clip.bottom - y});
-  if (inside == whole) return std::nullopt;
-  return Empty(inside) ? Rect{0, 0, 0, 0} : inside;
-}
-
-bool Window::FitsAt(const std::optional<Rect>& part, const PixelGeometry& g) {
-  const GameArea& area = CurrentGameArea();
-  const Rect p = part ? *part : Rect{0, 0, g.width, g.height};
-  if (Empty(p)) return true;
-  const int32_t x = g.x - area.monitor.left, y = g.y - area.monitor.top;
-  const Rect placed{p.left + x, p.top + y, p.right + x, p.bottom + y};
-  return Intersect(placed, area.clip) == placed;
-}
-
-std::optional<Rect> Window::Common(const std::optional<Rect>& a, const std::optional<Rect>& b) {
-  if (!a || !b) return a ? a : b;
-  const Rect both = Intersect(*a, *b);
-  return Empty(both) ? Rect{0, 0, 0, 0} : both;
-}
-
 void Window::SyncClip() {
-  if (Clipped()) SendPart(PartAt(pixels_));
-}
-
-void Window::SendPart(const std::optional<Rect>& part) {
+  if (design_.kind != WindowKind::kSprite || !visible_) return;
+  const GameArea& area = CurrentGameArea();
+  std::optional<Rect> part;
+  if (pixels_.width > 0 && pixels_.height > 0) {
+    const int32_t x = pixels_.x - area.monitor.left, y = pixels_.y - area.monitor.top;
+    const Rect whole{0, 0, pixels_.width, pixels_.height};
+    const Rect inside = Intersect(
+        whole, {area.clip.left - x, area.clip.top - y, area.clip.right - x, area.clip.bottom - y});
+    if (!(inside == whole)) part = Empty(inside) ? Rect{0, 0, 0, 0} : inside;
+  }
   if (part == shownPart_) return;
   const std::optional<Rect> before = shownPart_;
   shownPart_ = part;

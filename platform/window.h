@@ -107,13 +107,6 @@ class Window : public InputSink {
   // What the window system is told to show: the outline, cut to the part of the window
   // inside the game's work area. The outline and the hit tests stay the game's own.
   void SyncClip();
-  bool Clipped() const;  // a shown sprite
-  // The part of a window at G inside the clip (none: all of it); whether PART, placed at G,
-  // shows only inside it; the part two parts share.
-  static std::optional<Rect> PartAt(const PixelGeometry& g);
-  static bool FitsAt(const std::optional<Rect>& part, const PixelGeometry& g);
-  static std::optional<Rect> Common(const std::optional<Rect>& a, const std::optional<Rect>& b);
-  void SendPart(const std::optional<Rect>& part);
   bool SendOutline();
   void Raise();
 

@@ -390,8 +390,6 @@ std::vector<const WindowState*> HeadlessBackend::Windows() const {
 
 void HeadlessBackend::Note(const char* what, uint64_t id, std::initializer_list<int64_t> args) {
   ++screenCalls_;
-  if (afterCall)
-    if (const WindowState* s = Mutable(id)) afterCall(*s);
   if (!logging) return;
   logTimes.push_back(now_);
   const WindowState* s = Mutable(id);

@@ -159,9 +159,6 @@ class HeadlessBackend final : public Backend {
   // picture, outline, clear, text, line), counted; tests use it to see that no-op changes
   // send nothing.
   uint64_t ScreenCalls() const { return screenCalls_; }
-  // Called after each screen call with the window's state: what a screen could show
-  // between two calls.
-  std::function<void(const WindowState&)> afterCall;
   // When on, each screen call appends a line such as "geometry frmPlayer 400 706 32 32".
   bool logging = false;
   std::vector<std::string> log;

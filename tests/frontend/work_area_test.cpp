@@ -1,7 +1,5 @@
 // The game's screen and floor on desktops of one and two monitors, and what a sprite is
 // let show: only the part inside the game's work area.
-#include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -273,66 +271,6 @@ TEST_F(ClipTest, ANewWorkAreaCutsAtTheNewFloor) {
   w.Move(1500, 706 * 15);
   ASSERT_TRUE(hb.State(w)->region.has_value());
   EXPECT_EQ(hb.State(w)->region->Rects(), (std::vector<Rect>{{0, 0, 32, 22}}));
-}
-
-// The place and the part are separate calls, and a screen may show a window between any
-// two: at no call of a step across the clip's edge may any pixel show beyond it.
-struct StepCase {
-  const char* name;
-  bool twoMonitors;  // the primary on the right of a smaller one, its bar at the bottom
-  int32_t fromX, fromY, toX, toY;  // logical pixels from the primary's corner, a pixel a step
-  Rect allowed;                    // where the screen may show the sprite, on the whole screen
-};
-
-const StepCase kSteps[] = {
-    {"rising out of the floor", false, 50, 740, 50, 690, {-5000, -5000, 5000, 738}},
-    {"sinking into the floor", false, 50, 690, 50, 740, {-5000, -5000, 5000, 738}},
-    {"onto the primary from the other monitor", true, -40, 500, 10, 500, {1280, -5000, 5000, 1050}},
-    {"off the primary onto the other monitor", true, 10, 500, -40, 500, {1280, -5000, 5000, 1050}},
-    {"into the corner, down and left at once", true, 10, 1030, -40, 1080, {1280, -5000, 5000, 1050}},
-    {"out of the corner, up and right at once", true, -40, 1080, 10, 1030, {1280, -5000, 5000, 1050}},
-    {"out of the floor and off the primary at once", true, 10, 1070, -40, 1020, {1280, -5000, 5000, 1050}},
-};
-
-TEST_F(ClipTest, BetweenTheCallsOfAStepNothingShowsBeyondTheClip) {
-  for (const StepCase& c : kSteps) {
-    SCOPED_TRACE(c.name);
-    ScreenConfig s = PanelDrawnOver();
-    if (c.twoMonitors) {
-      s.widthPx = 3200;
-      s.heightPx = 1080;
-      s.monitors = {kBigRight, kSmallLeft};
-      s.docks = {BottomBar(kBigRight, 30, 1080)};
-      s.workAreaHeightPx = 1050;
-    }
-    hb.Configure(s);
-    Window& w = *sprite;
-    w.Move(float(c.fromX * 15), float(c.fromY * 15));
-    w.Show();
-    long beyond = 0, calls = 0;
-    hb.afterCall = [&](const plat::headless::WindowState& st) {
-      if (!st.visible) return;
-      ++calls;
-      const PixelGeometry& g = st.geometry;
-      const std::vector<Rect> whole{{0, 0, g.width, g.height}};
-      for (const Rect& r : st.region ? st.region->Rects() : whole) {
-        const Rect placed{r.left + g.x, r.top + g.y, r.right + g.x, r.bottom + g.y};
-        const Rect in = plat::Intersect(placed, c.allowed);
-        beyond += long(placed.right - placed.left) * (placed.bottom - placed.top) -
-                  (plat::Empty(in) ? 0 : long(in.right - in.left) * (in.bottom - in.top));
-      }
-    };
-    const int32_t steps = std::max(std::abs(c.toX - c.fromX), std::abs(c.toY - c.fromY));
-    for (int32_t i = 1; i <= steps; ++i) {
-      const int32_t x = c.fromX + (c.toX - c.fromX) * i / steps;
-      const int32_t y = c.fromY + (c.toY - c.fromY) * i / steps;
-      w.Move(float(x * 15), float(y * 15));
-    }
-    hb.afterCall = nullptr;
-    EXPECT_GT(calls, steps);  // the steps across the edge send a part as well as a place
-    EXPECT_EQ(beyond, 0);
-    w.SetVisible(false);
-  }
 }
 
 }  // namespace
