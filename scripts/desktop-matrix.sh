@@ -4,15 +4,17 @@
 # cores, two at least and four at most): a bare window manager with a taskbar at the bottom,
 # at the top and on the left, the window managers of the big desktops with their panels,
 # compositors, two monitors, the full desktops and the tiling window managers.
-# For each it checks from the X server's side the floor line, the stacking against docks
-# and an ordinary window, a window raised over the start panel, the task list, the focus,
-# shadows, the rise and sink behind the panel in screenshots, the menu's dialog five times,
-# a game and the exit tile. One line per desktop and check; exits non-zero if any check
+# For each it checks from the X server's side the floor line on the taskbar's top edge, the
+# stacking against docks and an ordinary window, a window raised over the start panel, the
+# task list, the focus, shadows, the menu's dialog five times, a game and the exit tile; and
+# in the sprites' shapes and in screenshots, nothing over the taskbar or off the primary
+# monitor through the rise, the bombs, a burst and the sink (a game won by goal_run). One
+# line per desktop and check; exits non-zero if any check
 # fails.
 #
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
-# BUILD_DIR holds yokeyoke, tools/window_probe and tools/desktop_checks (a Debug build of
+# BUILD_DIR holds yokeyoke, tools/window_probe, tools/desktop_checks and tools/goal_run (a Debug build of
 # build/test will do).
 # Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
 # lists them and says why). Screenshots, stacking dumps and logs go to
@@ -26,7 +28,7 @@ source "$here/matrix/desktop.sh"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${desktops_all[@]}")
 for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe" \
-         "$build/tools/desktop_checks/desktop_checks"; do
+         "$build/tools/desktop_checks/desktop_checks" "$build/tools/goal_run/goal_run"; do
   [ -x "$f" ] || { echo "desktop-matrix: $f is not built" >&2; exit 2; }
 done
 for tool in Xvfb xdotool xprop xwininfo xterm import convert dbus-run-session; do
