@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The real game end to end under the Linux desktops people use, each on its own Xvfb and
 # buses, a few side by side (TARO_MATRIX_JOBS at a time; unless set one for every three
-# cores, four at most): a bare window manager with a taskbar at the bottom, at the top and
-# on the left, the window managers of the big desktops with their panels, and compositors.
-# For each it checks from the X server's side the floor line, the stacking against docks
-# and an ordinary window, a window raised over the start panel, the task list, the focus,
-# shadows, the rise and sink behind the panel in screenshots, the menu's dialog five times,
-# a game and the exit tile. One line per desktop and check; exits non-zero if any check
+# cores, two at least and four at most): a bare window manager with a taskbar at the bottom,
+# at the top and on the left, the window managers of the big desktops with their panels,
+# compositors, two monitors, the full desktops and the tiling window managers.
+# For each it checks from the X server's side the floor line on the taskbar's top edge, the
+# stacking against docks and an ordinary window, a window raised over the start panel, the
+# task list, the focus, shadows, the menu's dialog five times, a game and the exit tile; and
+# in the sprites' shapes and in screenshots, nothing over the taskbar or off the primary
+# monitor through the rise, the bombs, a burst and the sink (a game won by goal_run). One
+# line per desktop and check; exits non-zero if any check
 # fails.
 #
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
-# BUILD_DIR holds yokeyoke, tools/window_probe and tools/desktop_checks (a Debug build of
+# BUILD_DIR holds yokeyoke, tools/window_probe, tools/desktop_checks and tools/goal_run (a Debug build of
 # build/test will do).
 # Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
 # lists them and says why). Screenshots, stacking dumps and logs go to
@@ -25,7 +28,7 @@ source "$here/matrix/desktop.sh"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${desktops_all[@]}")
 for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe" \
-         "$build/tools/desktop_checks/desktop_checks"; do
+         "$build/tools/desktop_checks/desktop_checks" "$build/tools/goal_run/goal_run"; do
   [ -x "$f" ] || { echo "desktop-matrix: $f is not built" >&2; exit 2; }
 done
 for tool in Xvfb xdotool xprop xwininfo xterm import convert dbus-run-session; do
@@ -37,9 +40,12 @@ rm -rf "$results"
 mkdir -p "$results"
 # Desktops run side by side, each on its own X server and buses; a few at a time, one for
 # every three cores and four at most, so that the screenshots' timing and the compositors'
-# order of events hold (xcompmgr draws shadows on a loaded machine).
+# order of events hold (xcompmgr draws shadows on a loaded machine). Two at least where
+# there are two cores: on two cores two at a time gave the verdicts of one at a time (but
+# gnome-wayland's, which vary from run to run either way) in half the time.
 cores=$(nproc 2>/dev/null || echo 1)
-jobs=${TARO_MATRIX_JOBS:-$(( cores / 3 < 1 ? 1 : cores / 3 > 4 ? 4 : cores / 3 ))}
+auto=$(( cores / 3 < 2 ? (cores < 2 ? 1 : 2) : cores / 3 > 4 ? 4 : cores / 3 ))
+jobs=${TARO_MATRIX_JOBS:-$auto}
 t_all=$(date +%s)
 
 # run_one NAME: one desktop on a fresh Xvfb; its lines go to $results/NAME/lines.txt.
@@ -51,7 +57,7 @@ run_one() {
   mkdir -p "$out/runtime" "$out/config"
   chmod 700 "$out/runtime"
   t0=$(date +%s)
-  if ! start_xvfb 1280x800 96 "$out/xvfb.log"; then
+  if ! start_xvfb "$(screen_of "$name")" 96 "$out/xvfb.log"; then
     printf '%-15s %-18s FAIL %s\n' "$name" xvfb "Xvfb did not start" >"$lines"
     kill "${started[@]}" 2>/dev/null; wait 2>/dev/null
     return

@@ -14,7 +14,13 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x1
       # the desktop matrix: window managers, panels, compositors and a plain terminal
       openbox tint2 metacity mutter xfwm4 xfce4-panel picom xcompmgr gnome-shell kwin-x11
       plasma-desktop xterm dbus-daemon dbus-bin weston xwayland libglib2.0-bin
-      libxcb-composite0-dev)
+      libxcb-composite0-dev
+      # the matrix's full desktops and tiling window managers
+      marco mate-panel mate-settings-daemon lxqt-panel lxpanel budgie-desktop fluxbox i3-wm
+      awesome
+      # the compositors that draw their own bars (scripts/matrix/compositors.sh)
+      sway cinnamon enlightenment gnome-shell-extension-dashtodock kwin-wayland
+      plasma-workspace kactivitymanagerd qtwayland5)
 
 windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
 package=(dpkg-dev file)

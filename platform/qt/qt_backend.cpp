@@ -12,9 +12,11 @@
 
 #include "platform/qt/desktop_scale.h"
 #include "platform/qt/handler_scope.h"
+#include "platform/qt/wayland/usable_area_watch.h"
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/wait.h"
 #include "platform/qt/x11/work_area.h"
@@ -31,6 +33,7 @@ QtBackend::QtBackend() {
   QApplication::setQuitOnLastWindowClosed(false);
   x11::Attach();
   ReadScreen();
+  drawnWatch_ = std::make_unique<wayland::UsableAreaWatch>([this] { ReadScreen(); });
   auto follow = [this](QScreen* screen) {
     if (!screen) return;
     QObject::connect(screen, &QScreen::geometryChanged, &context_, [this] { ReadScreen(); });
@@ -79,6 +82,9 @@ void QtBackend::ReadScreen() {
   for (const QScreen* other : QGuiApplication::screens())
     if (other != screen) desktop_.others.push_back(rect(other->geometry()));
   ReadWorkArea();
+  // Bars a Wayland compositor draws show nowhere on the X side but in its own reports.
+  drawnDocks_ = wayland::DocksOutside(wayland::AskUsableAreas(), desktop_.root);
+  shellDocks_ = x11::ShellInputDocks();
 }
 
 void QtBackend::ReadWorkArea() {
@@ -96,8 +102,11 @@ const DesktopFacts& QtBackend::Desktop() {
   if (const unsigned long epoch = x11::WorkAreaEpoch(); epoch != workAreaEpoch_) {
     workAreaEpoch_ = epoch;
     ReadWorkArea();
+    shellDocks_ = x11::ShellInputDocks();
   }
   x11::ReadDocks(desktop_.docks);
+  desktop_.docks.insert(desktop_.docks.end(), drawnDocks_.begin(), drawnDocks_.end());
+  desktop_.docks.insert(desktop_.docks.end(), shellDocks_.begin(), shellDocks_.end());
   return desktop_;
 }
 

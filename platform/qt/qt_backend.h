@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/qt/resources.h"
+#include "platform/qt/wayland/usable_area_watch.h"
 
 namespace plat::qt {
 
@@ -53,6 +54,9 @@ class QtBackend final : public Backend {
   unsigned long workAreaEpoch_ = 0;
   unsigned long resourcesEpoch_ = 0;
   std::optional<double> resourceDpi_;  // the desktop's Xft.dpi, once it changed
+  std::vector<Dock> drawnDocks_;  // bars only the compositor knows of
+  std::vector<Dock> shellDocks_;  // where the shell takes presses for what it draws
+  std::unique_ptr<wayland::UsableAreaWatch> drawnWatch_;
   std::vector<WindowWidget*> graveyard_;
   std::vector<WindowWidget*> leaving_;  // hidden, waiting for the window manager
   size_t live_ = 0;

@@ -6,9 +6,15 @@
 # excludes it. False if not. The caller sets work, screen_w and screen_h, and probe (a
 # built window_probe) for the compositors; it ends the pids in started.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/until_ok.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/monitors.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_envs.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
 
 desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm4 picom
-              xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless)
+              xcompmgr gnome-shell kwin kwin-nocomp gnome-wayland gnome-headless
+              dual-left dual-right dual-tall dual-both xfce mate mate-nocomp lxqt lxde budgie
+              fluxbox i3 awesome "${compositors_all[@]}")
 # Run by name only, for faults still open, so that the test command stays a verdict:
 # - weston 10 with Debian's Xwayland 22, for faults of weston's that no client avoids. A
 #   newly mapped override-redirect window is neither drawn nor found under the pointer
@@ -22,7 +28,7 @@ desktops_all=(icewm openbox-bottom openbox-top openbox-left metacity mutter xfwm
 #   press the panel stays for most of a second while the rise goes unseen (play.png); and
 #   the exit tile, clicked the moment the panel is back, is missed in about 4 runs of 10
 #   (quit). The nested pointer itself is put right by window_probe.
-desktops_more=(weston)
+desktops_more=(weston "${compositors_more[@]}")
 
 started=()  # the pids this file started, ended by the caller
 start_xvfb() {  # start_xvfb SIZE DPI LOG [ARG...]: Xvfb writes its display once it accepts
@@ -40,8 +46,10 @@ bg() {  # bg LOG CMD...: CMD in the background, its output in $work/LOG
   started+=($!)
 }
 
-tint2_at() {  # tint2_at bottom|top|left: a taskbar only, no clock, nothing that changes
-  local position size
+# tint2_at bottom|top|left [MONITOR]: a taskbar only, no clock, nothing that changes; on
+# each monitor or on the MONITOR-th from the left
+tint2_at() {
+  local position size monitor=${2:-all}
   case $1 in
     bottom) position="bottom center horizontal" size="100% 30" ;;
     top) position="top center horizontal" size="100% 30" ;;
@@ -63,6 +71,7 @@ panel_padding = 0 0 0
 panel_position = $position
 panel_layer = top
 panel_dock = 0
+panel_monitor = $monitor
 panel_background_id = 1
 wm_menu = 0
 strut_policy = follow_size
@@ -155,36 +164,63 @@ area_excludes() {
   esac
 }
 
+# expect_taskbar bottom|top|left THICKNESS: the taskbar's strip as the desktop's own
+# configuration puts it, across the screen (down it for left), for the checks to hold the
+# game to (TARO_EXPECT_TASKBAR, root coordinates); the checks take the primary monitor from
+# TARO_EXPECT_PRIMARY, the whole root when unset.
+expect_taskbar() {
+  case $1 in
+    bottom) TARO_EXPECT_TASKBAR="0 $((screen_h - $2)) $screen_w $2" ;;
+    top) TARO_EXPECT_TASKBAR="0 0 $screen_w $2" ;;
+    left) TARO_EXPECT_TASKBAR="0 0 $2 $screen_h" ;;
+  esac
+  export TARO_EXPECT_TASKBAR
+}
+
+# The thicknesses the checks expect: tint2's panel_size (tint2_at), icewm's taskbar in its
+# default theme (26), xfce4-panel's size 30 and the 1 px border it draws on its inner edge,
+# plasmashell's default panel (40) and gnome-shell's top bar (32), at 96 dpi.
 start_desktop() {
   case $1 in
-    icewm) icewm_ 0; until_ok 20 wm_up && until_ok 20 area_excludes bottom ;;
-    icewm-top) icewm_ 1; until_ok 20 wm_up && until_ok 20 area_excludes top ;;
+    icewm) expect_taskbar bottom 26; icewm_ 0; until_ok 20 wm_up && until_ok 20 area_excludes bottom ;;
+    icewm-top) expect_taskbar top 26; icewm_ 1; until_ok 20 wm_up && until_ok 20 area_excludes top ;;
     openbox-bottom|openbox-top|openbox-left)
+      expect_taskbar "${1#openbox-}" "$([ "$1" = openbox-left ] && echo 120 || echo 30)"
       openbox_; until_ok 20 wm_up && { tint2_at "${1#openbox-}"; until_ok 20 area_excludes "${1#openbox-}"; } ;;
     picom)
-      openbox_; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } &&
+      expect_taskbar bottom 30; openbox_; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } &&
         { bg picom.log picom --shadow --backend xrender; until_ok 20 cm_up; } ;;
     xcompmgr)
-      openbox_; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } &&
+      expect_taskbar bottom 30; openbox_; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } &&
         { bg xcompmgr.log xcompmgr -c; until_ok 20 cm_up; } ;;
     metacity)
-      bg metacity.log metacity --replace; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } ;;
+      expect_taskbar bottom 30; bg metacity.log metacity --replace; until_ok 20 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } ;;
     mutter)
-      bg mutter.log mutter --x11 --replace; until_ok 30 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } ;;
+      expect_taskbar bottom 30; bg mutter.log mutter --x11 --replace; until_ok 30 wm_up && { tint2_at bottom; until_ok 20 area_excludes bottom; } ;;
     xfwm4)
-      bg xfwm4.log xfwm4 --replace; until_ok 20 wm_up && { xfce_panel; until_ok 30 area_excludes bottom; } ;;
+      expect_taskbar bottom 31; bg xfwm4.log xfwm4 --replace; until_ok 20 wm_up && { xfce_panel; until_ok 30 area_excludes bottom; } ;;
     gnome-shell)
-      system_bus || return 1
+      expect_taskbar top 32; system_bus || return 1
       LIBGL_ALWAYS_SOFTWARE=1 bg gnome-shell.log gnome-shell --x11 --replace
       until_ok 60 wm_up && until_ok 60 area_excludes top ;;
     kwin|kwin-nocomp)
       if [ "$1" = kwin-nocomp ]; then export KWIN_COMPOSE=N; fi
+      expect_taskbar bottom 40
       LIBGL_ALWAYS_SOFTWARE=1 bg kwin.log kwin_x11 --replace
       until_ok 30 wm_up && { plasma_panel; until_ok 60 area_excludes bottom; } ;;
+    dual-*) dual_ "$1" ;;
+    xfce|mate|mate-nocomp|lxqt|lxde|budgie|fluxbox|i3|awesome)
+      expect_primary 0 0 "$screen_w" "$screen_h"
+      case $1 in
+        xfce) xfce_default ;;
+        mate) mate_ ;;
+        mate-nocomp) mate_ --no-composite ;;
+        *) "${1}_" ;;
+      esac ;;
     weston) weston_ ;;
-    gnome-wayland) gnome_wayland ;;
-    gnome-headless) gnome_headless ;;
-    *) echo "unknown desktop $1" >&2; return 2 ;;
+    gnome-wayland) expect_taskbar top 32; gnome_wayland ;;
+    gnome-headless) expect_taskbar top 32; gnome_headless ;;
+    *) start_compositor "$1" ;;  # scripts/matrix/compositors.sh, or unknown
   esac
 }
 

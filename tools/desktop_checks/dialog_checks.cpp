@@ -28,7 +28,8 @@ std::optional<xcb_window_t> Dialog(Session& s) {
 // openbox offers a minimise on every window but a menu or a toolbar whatever it asks: there
 // only what the dialog asks and the rest must hold.
 bool OwnMinimise(const std::string& desktop) {
-  return desktop.rfind("openbox-", 0) == 0 || desktop == "picom" || desktop == "xcompmgr";
+  return desktop.rfind("openbox-", 0) == 0 || desktop.rfind("dual-", 0) == 0 ||
+         desktop == "picom" || desktop == "xcompmgr" || desktop == "lxqt" || desktop == "lxde";
 }
 
 void FrameCheck(Session& s, xcb_window_t dialog) {

@@ -31,9 +31,12 @@ bool PanelChecks(Session& s) {
   // Every change of the window manager's client list, until the game's end.
   StartListing(s);
   const int bottom = s.py + kPanel.h;
+  const int area = s.screen.area.y + s.screen.area.h;
   s.report.Check("floor", bottom == s.floor,
-                 "panel bottom " + std::to_string(bottom) + ", work area bottom " +
-                     std::to_string(s.floor));
+                 "panel bottom " + std::to_string(bottom) + ", " +
+                     (s.expect.told ? "taskbar top " : "work area bottom ") +
+                     std::to_string(s.floor) + " (" + std::to_string(bottom - s.floor) +
+                     " px off; work area bottom " + std::to_string(area) + ")");
   Pause(500);  // its first paint, and the compositor's
   s.Shot("title");
   s.Tree("title");
@@ -53,7 +56,7 @@ bool PanelChecks(Session& s) {
 
 // A game: the rise, play until a bomb hits, the button's sink, the panel back.
 void GamePlayed(Session& s) {
-  StartStripWatch(s);
+  StartCoverWatch(s);
   s.Press(kStartZone, 1);
   const long t1 = NowMs();
   if (Until(10, [&] { return s.Risen(); })) {
@@ -76,7 +79,7 @@ void GamePlayed(Session& s) {
     s.Shot("no-start");
     s.Tree("no-start");
   }
-  StripCheck(s);
+  TakeCoverWatch(s);
 }
 
 void StartAgain(Session& s) {

@@ -1,5 +1,6 @@
 // The game's geometry as the desktop checks press and find it, in one place: the start
-// panel, the points a player presses on it and the figure.
+// panel, the points a player presses on it, the figure and the other sprites
+// a game shows.
 #pragma once
 
 namespace desktop_checks {
@@ -16,5 +17,7 @@ inline constexpr Size kPanel{80, 39};
 inline constexpr Offset kStartZone{9, 28};
 inline constexpr Offset kExitTile{67, 28};
 inline constexpr Size kFigure{32, 32};
+// The push-button beside the figure, a bomb, a particle of a burst.
+inline constexpr Size kButton{18, 18}, kBomb{4, 4}, kParticle{3, 3};
 
 }  // namespace desktop_checks

@@ -23,10 +23,12 @@ std::string AreaText(const xh::Box& a) {
 
 int Run(Session& s, long upMs) {
   s.screen = probe::ReadScreen(s.ps);  // a nested compositor's X server may differ
+  s.expect = ReadExpected(s.screen);
+  s.floor = s.expect.floor;
   const xcb_window_t cm = probe::CompositingManager(s.ps);
   s.report.Pass("desktop", "up in " + std::to_string(upMs) + " ms, work area " +
                                AreaText(s.screen.area) + ", compositor " +
-                               (cm ? Hex(cm) : "none"));
+                               (cm ? Hex(cm) : "none") + ", " + s.expect.Text());
   XtermCheck(s);
   // A rootless X server without an output display has no picture of the screen: the checks
   // of pixels are then skipped, and the outline check says what the server holds instead.
@@ -34,8 +36,6 @@ int Run(Session& s, long upMs) {
                       s.ps.X().Screen().height_in_pixels);
   if (s.pictures()) probe::WritePpm(s.File("ref.ppm").c_str(), s.ref);
   s.Shot("ref");
-  s.floor = s.screen.area.y + s.screen.area.h;
-  s.bottomPanel = s.floor < s.screen.h;
 
   s.game = Start({s.build + "/yokeyoke"}, s.File("game.log"), s.File("game.log"));
   if (!PanelChecks(s)) return 1;
@@ -60,6 +60,7 @@ int Run(Session& s, long upMs) {
 
   StartAgain(s);
   QuitCheck(s);
+  CompletionChecks(s);
   return s.report.failures() > 0 ? 1 : 0;
 }
 

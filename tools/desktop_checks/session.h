@@ -10,6 +10,8 @@
 #include <string>
 
 #include "beside.h"
+#include "cover_watch.h"
+#include "expect.h"
 #include "geometry.h"
 #include "input.h"
 #include "report.h"
@@ -31,15 +33,16 @@ struct Session {
   Input input;
   Report report;
   probe::ScreenInfo screen;
-  int floor = 0;             // the work area's bottom edge, where the panel stands
-  bool bottomPanel = false;  // a taskbar under the floor line
+  Expected expect;  // the taskbar and the primary monitor as the desktop's start tells them
+  int floor = 0;    // where the panel must stand
   probe::Picture ref;        // the screen before the game; none where no picture can be read
   xcb_window_t xterm = 0;
   pid_t xtermPid = 0, game = 0;
   xcb_window_t panel = 0;
   int px = 0, py = 0;  // the start panel's place
   std::unique_ptr<Beside<probe::TaskListing>> listing;
-  std::unique_ptr<Beside<std::optional<probe::StripWatch>>> watch;
+  std::unique_ptr<Beside<std::optional<CoverWatch>>> coverWatch;
+  std::optional<CoverWatch> crash;  // the first game's looks at the cover
 
   Session(std::string desktop, std::string build, std::string out);
   ~Session();  // ends what it started
@@ -70,8 +73,9 @@ void TasklistCheck(Session& s, const std::string& when);  // tasklist_checks.cpp
 void StartListing(Session& s);
 void TasklistAllCheck(Session& s);
 void RingCheck(Session& s, const std::string& when, int margin = 20);  // picture_checks.cpp
-void StartStripWatch(Session& s);
-void StripCheck(Session& s);
+void StartCoverWatch(Session& s);  // cover_checks.cpp
+void TakeCoverWatch(Session& s);    // once the first game has ended
+void CompletionChecks(Session& s);  // a game won, then the cover-* lines
 void GamePlayed(Session& s);    // game_checks.cpp: start, and the checks in play
 void DialogChecks(Session& s);  // dialog_checks.cpp: dialog-frame, dialog
 void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed

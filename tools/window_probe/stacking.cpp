@@ -138,7 +138,9 @@ StackingVerdict CheckStacking(Session& s, uint32_t pid, xcb_window_t xterm) {
       const Level& o = st[j];
       if (!o.viewable || o.pid == pid || o.top == frame) continue;
       const bool dock = IsDock(s, o);
-      if (dock && j < i)
+      // A dock the window manager lets ordinary windows cover (a tiling manager's bar,
+      // under the xterm) keeps nothing under it: sprites stand above it, cut to the work area.
+      if (dock && j < i && !(v.xtermAt > j))
         complain(Describe(st[i]) + " above the dock " + Describe(o));
       else if (Has(o.type, "desktop") && j > i)
         complain(Describe(st[i]) + " below the desktop " + Describe(o));

@@ -51,6 +51,17 @@ bool IsOwnPanel(xcb_connection_t* c, xcb_window_t w, const xcb_rectangle_t& work
   return g && g->width > 1 && g->height > 1 && !Overlap(workArea, *g);
 }
 
+// Whether one of `frames` that is shown lies above `w` among the root's children.
+bool AnyAbove(std::span<const stacking::Child> children, uint32_t w,
+              const std::unordered_set<uint32_t>& frames) {
+  bool past = false;
+  for (const stacking::Child& c : children) {
+    if (c.id == w) past = true;
+    else if (past && c.viewable && frames.contains(c.id)) return true;
+  }
+  return false;
+}
+
 // The root's children bottom first: all asked at once, then all read, one round trip.
 std::vector<stacking::Child> ReadChildren(xcb_connection_t* c, xcb_window_t root) {
   std::vector<stacking::Child> children;
@@ -157,11 +168,12 @@ void Stacking::SetFilters(bool (*ours)(unsigned long), bool (*sprite)(unsigned l
 std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::Child> children) {
   std::unordered_set<uint32_t> kept;
   const auto list = ListProperty(x_.Xcb(), x_.Root(), x_.Atom().clientListStacking, XCB_ATOM_WINDOW);
-  std::unordered_set<uint32_t> skip;
+  std::unordered_set<uint32_t> skip, clientFrames;
   std::vector<DockWindow> listed;
   for (const uint32_t client : Values(list)) {
     const xcb_window_t frame = x_.TopLevelOf(client);
     skip.insert(frame);
+    clientFrames.insert(frame);
     bool dock = false;
     if (frame && KeptAbove(x_, client, &dock)) kept.insert(frame);
     if (frame && dock) listed.push_back({frame, client, {}});
@@ -170,8 +182,11 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
     if (ours_ && ours_(c.id)) skip.insert(c.id);
   docks_ = FindDocks(watch_, x_.Atom(), listed, children, skip);
   for (const DockWindow& d : docks_) {
-    kept.insert(d.frame);
     skip.insert(d.frame);
+    // A bar outside the client list is kept above only if the window manager keeps it
+    // over its clients; one they may cover (a tiling manager's bar under its windows)
+    // would take the sprites down under every window. The clip keeps them off it anyway.
+    if (clientFrames.contains(d.frame) || !AnyAbove(children, d.frame, clientFrames)) kept.insert(d.frame);
   }
   if (const std::optional<xcb_rectangle_t> area = WorkArea(x_))
     for (const stacking::Child& c : children)

@@ -9,6 +9,7 @@
 
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/window_record.h"
 
@@ -108,6 +109,8 @@ void Drain() {
         s->KeptAboveChanged();
         TellCovered(*x);
       }
+    } else if (IsShellInputChange(s->Xcb(), *e)) {
+      s->WorkAreaChanged();  // a dock the shell draws came or went
     } else if (e->response_type != 0) {
       HeardOwn(*x, *e);
       if (AboutRootChild(*x, *e))
