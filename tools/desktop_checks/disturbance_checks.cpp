@@ -29,6 +29,23 @@ void Expect(Session& s, const std::string& name, const std::string& what, long t
   }
 }
 
+// As a pager asks it: the xterm full screen (1: add) or not (0: remove).
+void FullScreen(Session& s, uint32_t add) {
+  xh::Connection& x = s.ps.X();
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = s.xterm;
+  m.type = x.Atom("_NET_WM_STATE");
+  m.data.data32[0] = add;
+  m.data.data32[1] = x.Atom("_NET_WM_STATE_FULLSCREEN");
+  m.data.data32[3] = 2;
+  xcb_send_event(x.Get(), 0, x.Root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&m));
+  xcb_flush(x.Get());
+}
+
 void SwitchDesktop(Session& s, uint32_t desktop) {
   xh::Connection& x = s.ps.X();
   xcb_client_message_event_t m{};
@@ -69,6 +86,21 @@ void DisturbanceChecks(Session& s) {
   Pause(100);
   Expect(s, "destroyed", "its window destroyed by another client", t0);
   if (s.panel == before) s.report.Fail("destroyed", "the destroyed window is still listed");
+
+  // A full-screen window of another program (a film) covers the title, and the panel is
+  // above the ordinary windows again once it leaves full screen.
+  FullScreen(s, 1);
+  const bool covered = Until(3, [&] { return PressTarget(s).pid != uint32_t(s.game); });
+  Pause(300);
+  const probe::Hit over = PressTarget(s);
+  s.report.Check("full-screen", covered && over.pid != uint32_t(s.game),
+                 "a press on the start zone goes to " + over.Text() + " with the xterm full screen");
+  if (!covered) s.Shot("full-screen");
+  t0 = NowMs();
+  FullScreen(s, 0);
+  Expect(s, "full-screen-left", "the xterm out of full screen", t0);
+  const bool ours = Until(3, [&] { return PressTarget(s).pid == uint32_t(s.game); });
+  if (!ours) s.report.Fail("full-screen-left", "a press on the start zone goes to " + PressTarget(s).Text());
 
   const auto desktops = xh::Cardinal(s.ps.X(), s.ps.X().Root(), s.ps.X().Atom("_NET_NUMBER_OF_DESKTOPS"));
   if (!desktops || *desktops < 2) {
