@@ -82,6 +82,7 @@ void DisturbanceChecks(Session& s) {
   const xcb_window_t before = s.panel;
   t0 = NowMs();
   xcb_destroy_window(c, s.panel);
+  s.destroyed.push_back(s.panel);
   xcb_flush(c);
   Pause(100);
   Expect(s, "destroyed", "its window destroyed by another client", t0);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,8 @@ struct Session {
   xcb_window_t xterm = 0;
   pid_t xtermPid = 0, game = 0;
   xcb_window_t panel = 0;
+  // Destroyed by the checks themselves: the window manager may list them a moment after.
+  std::vector<xcb_window_t> destroyed;
   int px = 0, py = 0;  // the start panel's place
   std::unique_ptr<Beside<probe::TaskListing>> listing;
   std::unique_ptr<Beside<std::optional<CoverWatch>>> coverWatch;

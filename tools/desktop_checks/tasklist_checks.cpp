@@ -1,5 +1,6 @@
 // The task list: none of the game's windows listed without the skip-taskbar state, at a
 // moment and at every change of the window manager's client list until the game's end.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,7 +33,10 @@ void TasklistAllCheck(Session& s) {
   std::string line, first;
   std::getline(lines, line);
   for (int i = 0; i < 3 && std::getline(lines, line); ++i) first += (i ? ";" : "") + line;
-  s.report.Check("tasklist-all", l.shown == 0 && l.gone == 0,
+  const bool goneOurs = std::any_of(l.goneIds.begin(), l.goneIds.end(), [&](xcb_window_t w) {
+    return std::find(s.destroyed.begin(), s.destroyed.end(), w) == s.destroyed.end();
+  });
+  s.report.Check("tasklist-all", l.shown == 0 && !goneOurs,
                  std::to_string(l.shown) + " listed, " + std::to_string(l.gone) +
                      " listed once gone, in " + std::to_string(l.changes) +
                      " changes of the client list" + (first.empty() ? "" : ": " + first));

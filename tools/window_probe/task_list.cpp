@@ -88,7 +88,11 @@ TaskListing FollowTaskList(Session& s, pid_t pid, int timeoutMs, void (*watching
       std::optional<bool> shown;
       if (!xh::Exists(p)) {
         // Gone: a window of the process's if it has the process's id bits.
-        if (base && (ws[i] & ~mask) == *base && !dialogs[ws[i]]) shown = false, ++out.gone;
+        if (base && (ws[i] & ~mask) == *base && !dialogs[ws[i]]) {
+          shown = false, ++out.gone;
+          if (std::find(out.goneIds.begin(), out.goneIds.end(), ws[i]) == out.goneIds.end())
+            out.goneIds.push_back(ws[i]);
+        }
       } else if (!owner.empty() && owner[0] == uint32_t(pid)) {
         base = ws[i] & ~mask;
         const bool skip = std::find(state.begin(), state.end(), skipTaskbar) != state.end();
@@ -122,7 +126,7 @@ TaskListing FollowTaskList(Session& s, pid_t pid, int timeoutMs, void (*watching
     if (changed) {
       ++out.changes;
       const long before = out.gone, shownBefore = out.shown;
-      const size_t kept = out.first.size();
+      const size_t kept = out.first.size(), goneKept = out.goneIds.size();
       look();
       // The process may be ending just now, its windows destroyed before it is a zombie.
       if (out.gone > before) {
@@ -130,6 +134,7 @@ TaskListing FollowTaskList(Session& s, pid_t pid, int timeoutMs, void (*watching
         if (Ended(pid)) {
           out.gone = before, out.shown = shownBefore;
           out.first.resize(std::min(out.first.size(), kept));
+          out.goneIds.resize(std::min(out.goneIds.size(), goneKept));
           break;
         }
       }

@@ -29,7 +29,8 @@ struct TaskListing {
     std::string type;
   };
   long changes = 0, shown = 0, gone = 0;
-  std::vector<Entry> first;  // the first few entries
+  std::vector<Entry> first;           // the first few entries
+  std::vector<xcb_window_t> goneIds;  // each window seen gone, once
   std::string Text() const;  // "CHANGES SHOWN GONE", then "MS shown|gone 0xID TYPE" lines
 };
 // `watching` runs once the listing listens.

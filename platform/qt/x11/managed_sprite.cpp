@@ -44,9 +44,14 @@ void SendSkipState(const Connection& x, xcb_window_t w) {
 }
 
 // As a pager asks it: the window manager may refuse a raise that the client asks for
-// while another program's window has the focus. No sibling: the top of its layer.
+// while another program's window has the focus. No sibling: the top of its layer; but
+// some keep a full-screen window in the ordinary layer, and the sprite goes under that.
 void SendRestack(const Connection& x, xcb_window_t w) {
-  x.AskAsPager(w, x.Atom().restackWindow, {2 /* from a pager */, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+  const xcb_window_t film = x.Watch() ? x.Watch()->FullScreenCeiling() : xcb_window_t(XCB_WINDOW_NONE);
+  if (film != XCB_WINDOW_NONE)
+    x.AskAsPager(w, x.Atom().restackWindow, {2, film, XCB_STACK_MODE_BELOW});
+  else
+    x.AskAsPager(w, x.Atom().restackWindow, {2 /* from a pager */, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
 }
 
 // Wakes the toolkit's wait then, which sweeps.

@@ -18,12 +18,30 @@ namespace plat::qt::x11 {
 namespace {
 
 // Kept above for its state, or a dock.
-bool KeptAbove(const Connection& x, xcb_window_t client, bool* dock) {
+bool KeptAbove(const Connection& x, xcb_window_t client, bool* dock, bool* fullScreen) {
   const Atoms& a = x.Atom();
   *dock = Holds(Values(ListProperty(x.Xcb(), client, a.windowType, XCB_ATOM_ATOM)), a.typeDock);
+  *fullScreen = false;
   if (*dock) return true;
   const auto state = ListProperty(x.Xcb(), client, a.wmState, XCB_ATOM_ATOM);
-  return Holds(Values(state), a.above) || Holds(Values(state), a.fullscreen);
+  *fullScreen = Holds(Values(state), a.fullscreen);
+  return Holds(Values(state), a.above) || *fullScreen;
+}
+
+bool Overlap(const stacking::Child& a, const stacking::Child& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A dock that a shown full-screen window lies over: some window managers take it down
+// under the ordinary windows then, where it is no ceiling for the sprites.
+bool UnderFullScreen(std::span<const stacking::Child> children, uint32_t dock,
+                     const std::unordered_map<uint32_t, uint32_t>& fullScreen) {
+  const stacking::Child* d = nullptr;
+  for (const stacking::Child& c : children) {
+    if (c.id == dock) d = &c;
+    else if (d && c.viewable && fullScreen.contains(c.id) && Overlap(*d, c)) return true;
+  }
+  return false;
 }
 
 // The work area on the root, or nothing when the window manager publishes none.
@@ -167,6 +185,7 @@ void Stacking::SetFilters(bool (*ours)(unsigned long), bool (*sprite)(unsigned l
 // found are kept for the desktop's facts.
 std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::Child> children) {
   std::unordered_set<uint32_t> kept;
+  fullScreen_.clear();
   const auto list = ListProperty(x_.Xcb(), x_.Root(), x_.Atom().clientListStacking, XCB_ATOM_WINDOW);
   std::unordered_set<uint32_t> skip, clientFrames;
   std::vector<DockWindow> listed;
@@ -174,9 +193,10 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
     const xcb_window_t frame = x_.TopLevelOf(client);
     skip.insert(frame);
     clientFrames.insert(frame);
-    bool dock = false;
-    if (frame && KeptAbove(x_, client, &dock)) kept.insert(frame);
+    bool dock = false, fullScreen = false;
+    if (frame && KeptAbove(x_, client, &dock, &fullScreen)) kept.insert(frame);
     if (frame && dock) listed.push_back({frame, client, {}});
+    if (frame && fullScreen) fullScreen_[frame] = client;
   }
   for (const stacking::Child& c : children)
     if (ours_ && ours_(c.id)) skip.insert(c.id);
@@ -187,6 +207,7 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
     // over its clients; one they may cover (a tiling manager's bar under its windows)
     // would take the sprites down under every window. The clip keeps them off it anyway.
     if (clientFrames.contains(d.frame) || !AnyAbove(children, d.frame, clientFrames)) kept.insert(d.frame);
+    if (UnderFullScreen(children, d.frame, fullScreen_)) kept.erase(d.frame);
   }
   if (const std::optional<xcb_rectangle_t> area = WorkArea(x_))
     for (const stacking::Child& c : children)
@@ -213,6 +234,11 @@ uint32_t Stacking::FrameOf(uint32_t window) {
 }
 
 xcb_window_t Stacking::LowestKeptAbove() { return order_.LowestKeptAbove(); }
+
+xcb_window_t Stacking::FullScreenCeiling() {
+  const auto it = fullScreen_.find(order_.LowestKeptAbove());
+  return it == fullScreen_.end() ? xcb_window_t(XCB_WINDOW_NONE) : it->second;
+}
 
 void Stacking::Restack(xcb_window_t w, xcb_window_t sibling) {
   SendStackBelow(x_.Xcb(), w, sibling);

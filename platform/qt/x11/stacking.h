@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/qt/x11/docks.h"
@@ -43,6 +44,8 @@ class Stacking {
   // Every shown sprite above the lowest kept-above window goes back directly under it.
   void KeepSpritesInBand();
   xcb_window_t LowestKeptAbove();
+  // The client of the lowest kept-above window when that one is full screen; 0: none.
+  xcb_window_t FullScreenCeiling();
   // Of the root's child that holds the window (its frame, when managed).
   bool Viewable(WindowRecord& r);
   bool Covered(WindowRecord& r);
@@ -63,6 +66,7 @@ class Stacking {
   stacking::Order order_;
   bool (*ours_)(unsigned long) = nullptr;
   std::vector<DockWindow> docks_;
+  std::unordered_map<uint32_t, uint32_t> fullScreen_;  // frame to client, found with the rest
   unsigned long workAreaEpoch_ = 0, resourcesEpoch_ = 0;
 };
 
