@@ -48,6 +48,9 @@ class Stacking {
   bool Covered(WindowRecord& r);
   // The shown docks with their struts and frames on the root.
   void Docks(std::vector<Dock>& out);
+  // Moves on whenever Docks may tell something new: the docks found again, or one of
+  // their frames moved, shown or hidden.
+  unsigned long DocksEpoch();
   // Stacks `w` below `sibling` (0: at the top), and follows it at once.
   void Restack(xcb_window_t w, xcb_window_t sibling);
 
@@ -63,6 +66,7 @@ class Stacking {
   stacking::Order order_;
   bool (*ours_)(unsigned long) = nullptr;
   std::vector<DockWindow> docks_;
+  unsigned long docksEpoch_ = 0;
   unsigned long workAreaEpoch_ = 0, resourcesEpoch_ = 0;
 };
 
@@ -78,6 +82,7 @@ unsigned long RestackEpoch();
 bool Covered(WindowRecord& r);
 // The shown docks as the desktop's facts; none off X11.
 void ReadDocks(std::vector<Dock>& out);
+unsigned long DocksEpoch();
 // Moves on whenever the published work area may have changed.
 unsigned long WorkAreaEpoch();
 // Moves on whenever the root's resource database changed.
