@@ -85,6 +85,7 @@ void QtBackend::ReadScreen() {
   // Bars a Wayland compositor draws show nowhere on the X side but in its own reports.
   drawnDocks_ = wayland::DocksOutside(wayland::AskUsableAreas(), desktop_.root);
   shellDocks_ = x11::ShellInputDocks();
+  docksStale_ = true;
 }
 
 void QtBackend::ReadWorkArea() {
@@ -96,14 +97,20 @@ void QtBackend::ReadWorkArea() {
   }
 }
 
-// Asked at every move: the docks come from the stacking mirror with no round trip unless
-// they may have changed; the toolkit does not follow the work area once it has two screens.
+// Asked several times a move: made again only when something under them changed. The
+// docks come from the stacking mirror with no round trip unless they may have changed;
+// the toolkit does not follow the work area once it has two screens.
 const DesktopFacts& QtBackend::Desktop() {
   if (const unsigned long epoch = x11::WorkAreaEpoch(); epoch != workAreaEpoch_) {
     workAreaEpoch_ = epoch;
     ReadWorkArea();
     shellDocks_ = x11::ShellInputDocks();
+    docksStale_ = true;
   }
+  const unsigned long docks = x11::DocksEpoch();
+  if (!docksStale_ && docks == docksEpoch_) return desktop_;
+  docksStale_ = false;
+  docksEpoch_ = docks;
   x11::ReadDocks(desktop_.docks);
   desktop_.docks.insert(desktop_.docks.end(), drawnDocks_.begin(), drawnDocks_.end());
   desktop_.docks.insert(desktop_.docks.end(), shellDocks_.begin(), shellDocks_.end());

@@ -52,6 +52,8 @@ class QtBackend final : public Backend {
   ScreenInfo screen_;
   DesktopFacts desktop_;
   unsigned long workAreaEpoch_ = 0;
+  unsigned long docksEpoch_ = 0;
+  bool docksStale_ = true;  // desktop_.docks is to be made again
   unsigned long resourcesEpoch_ = 0;
   std::optional<double> resourceDpi_;  // the desktop's Xft.dpi, once it changed
   std::vector<Dock> drawnDocks_;  // bars only the compositor knows of

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/docks.h"
@@ -201,6 +202,7 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
   for (const stacking::Child& c : children)
     if (ours_ && ours_(c.id)) skip.insert(c.id);
   docks_ = FindDocks(watch_, x_.Atom(), listed, children, skip);
+  ++docksEpoch_;
   for (const DockWindow& d : docks_) {
     skip.insert(d.frame);
     // A bar outside the client list is kept above only if the window manager keeps it
@@ -217,6 +219,11 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
 
 // Found again only when the kept-above set is stale; placed from the mirror, which
 // follows every move of a dock (one that slides away to hide) with no round trip.
+unsigned long Stacking::DocksEpoch() {
+  if (!order_.KeptAboveKnown()) order_.LowestKeptAbove();  // finds the docks again
+  return docksEpoch_;
+}
+
 void Stacking::Docks(std::vector<Dock>& out) {
   order_.LowestKeptAbove();
   out.clear();
@@ -250,8 +257,12 @@ void Stacking::KeepSpritesInBand() {
 }
 
 stacking::Heard Stacking::Follow(const xcb_generic_event_t& e) {
-  if (const std::optional<stacking::StackEvent> event = StackEventOf(e)) return order_.Follow(*event);
-  return {};
+  const std::optional<stacking::StackEvent> event = StackEventOf(e);
+  if (!event) return {};
+  const uint32_t window = std::visit([](const auto& v) { return v.window; }, *event);
+  for (const DockWindow& d : docks_)
+    if (d.frame == window) ++docksEpoch_;
+  return order_.Follow(*event);
 }
 
 bool Stacking::Viewable(WindowRecord& r) {
@@ -277,6 +288,11 @@ unsigned long RestackEpoch() {
   const Connection* x = Connection::Get();
   Drain();
   return x && x->Watch() ? x->Watch()->Epoch() : 0;
+}
+
+unsigned long DocksEpoch() {
+  const Connection* x = Connection::Get();
+  return x && x->Watch() ? x->Watch()->DocksEpoch() : 0;
 }
 
 void ReadDocks(std::vector<Dock>& out) {

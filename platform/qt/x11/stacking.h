@@ -51,6 +51,9 @@ class Stacking {
   bool Covered(WindowRecord& r);
   // The shown docks with their struts and frames on the root.
   void Docks(std::vector<Dock>& out);
+  // Moves on whenever Docks may tell something new: the docks found again, or one of
+  // their frames moved, shown or hidden.
+  unsigned long DocksEpoch();
   // Stacks `w` below `sibling` (0: at the top), and follows it at once.
   void Restack(xcb_window_t w, xcb_window_t sibling);
 
@@ -67,6 +70,7 @@ class Stacking {
   bool (*ours_)(unsigned long) = nullptr;
   std::vector<DockWindow> docks_;
   std::unordered_map<uint32_t, uint32_t> fullScreen_;  // frame to client, found with the rest
+  unsigned long docksEpoch_ = 0;
   unsigned long workAreaEpoch_ = 0, resourcesEpoch_ = 0;
 };
 
@@ -82,6 +86,7 @@ unsigned long RestackEpoch();
 bool Covered(WindowRecord& r);
 // The shown docks as the desktop's facts; none off X11.
 void ReadDocks(std::vector<Dock>& out);
+unsigned long DocksEpoch();
 // Moves on whenever the published work area may have changed.
 unsigned long WorkAreaEpoch();
 // Moves on whenever the root's resource database changed.

@@ -108,6 +108,8 @@ class Order {
   // it, their order among themselves kept: the restacks to send, already in the mirror.
   std::vector<Restack> KeepSpritesInBand();
   bool BandCheckDue() const { return bandCheckDue_; }
+  // False once something may have changed which windows are kept above.
+  bool KeptAboveKnown() const { return keptAboveKnown_; }
   // Moves on at every change of another program's windows that the mirror hears of.
   unsigned long Epoch() const { return epoch_; }
 
