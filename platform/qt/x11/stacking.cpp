@@ -190,7 +190,14 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
   const auto list = ListProperty(x_.Xcb(), x_.Root(), x_.Atom().clientListStacking, XCB_ATOM_WINDOW);
   std::unordered_set<uint32_t> skip, clientFrames;
   std::vector<DockWindow> listed;
+  // Each client's state heard from now on: a window manager may list a window as
+  // restacked before it marks it full screen.
+  std::unordered_set<uint32_t> heard;
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   for (const uint32_t client : Values(list)) {
+    if (!stateHeard_.contains(client) && !(ours_ && ours_(client)))
+      xcb_change_window_attributes(watch_, client, XCB_CW_EVENT_MASK, &mask);
+    heard.insert(client);
     const xcb_window_t frame = x_.TopLevelOf(client);
     skip.insert(frame);
     clientFrames.insert(frame);
@@ -201,6 +208,7 @@ std::unordered_set<uint32_t> Stacking::FindKeptAbove(std::span<const stacking::C
   }
   for (const stacking::Child& c : children)
     if (ours_ && ours_(c.id)) skip.insert(c.id);
+  stateHeard_ = std::move(heard);
   docks_ = FindDocks(watch_, x_.Atom(), listed, children, skip);
   ++docksEpoch_;
   for (const DockWindow& d : docks_) {

@@ -70,6 +70,7 @@ class Stacking {
   bool (*ours_)(unsigned long) = nullptr;
   std::vector<DockWindow> docks_;
   std::unordered_map<uint32_t, uint32_t> fullScreen_;  // frame to client, found with the rest
+  std::unordered_set<uint32_t> stateHeard_;  // clients whose property changes we hear
   unsigned long docksEpoch_ = 0;
   unsigned long workAreaEpoch_ = 0, resourcesEpoch_ = 0;
 };

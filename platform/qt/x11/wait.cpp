@@ -93,8 +93,9 @@ void Drain() {
       if (p->window != x->Root()) {
         if (p->atom == a.icccmState) {
           if (WindowRecord* r = x->Find(p->window)) HeardWmState(*r);
-        } else if (p->atom == a.strutPartial || p->atom == a.strut) {  // a dock's
-          s->KeptAboveChanged();
+        } else if (p->atom == a.strutPartial || p->atom == a.strut ||
+                   (p->atom == a.wmState && !x->Find(p->window))) {
+          s->KeptAboveChanged();  // a dock's strut, a client's state (full screen, above)
         }
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
