@@ -36,7 +36,7 @@ void Expect(Session& s, const std::string& name, const std::string& what, long t
 // such windows.
 bool KeepsOverrideRedirectOnTop(const std::string& desktop) {
   for (const char* d : {"gnome-shell", "gnome-wayland", "gnome-headless", "cinnamon", "dock-left",
-                        "dock-bottom", "dock-hide", "wl-dock-left", "wl-dock-bottom", "wl-dock-hide"})
+                        "dock-bottom", "wl-dock-left", "wl-dock-bottom"})
     if (desktop == d) return true;
   return false;
 }
