@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/move_flow.h"
 #include "platform/qt/x11/window_record.h"
 
 namespace plat::qt::x11 {
@@ -27,6 +28,11 @@ bool Move(WindowRecord& r, int x, int y) {
   const Connection* c = Connection::Get();
   // Under the toolkit's own scaling its coordinates are not the server's.
   if (!c || r.Widget().devicePixelRatioF() != 1.0) return false;
+  // Where we hear the window manager's answers, one move at a time.
+  if (r.managed.stateHeard) {
+    MoveManaged(r, x, y);
+    return true;
+  }
   const uint32_t values[] = {uint32_t(x), uint32_t(y)};
   const xcb_window_t id = r.Id();
   xcb_configure_window(c->Xcb(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

@@ -57,8 +57,9 @@ void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
-      if (c.event == x.Root() || (e.response_type & 0x80))
-        tell(c.window, Disturbance::kMoved, c.x, c.y);
+      // Any notice of a managed sprite answers the move in flight; one at its place is ours.
+      if (WindowRecord* r = x.Find(c.window); r && HeardManagedPlace(*r, c.x, c.y)) break;
+      if (c.event == x.Root() || (e.response_type & 0x80)) tell(c.window, Disturbance::kMoved, c.x, c.y);
       break;
     }
     default: break;

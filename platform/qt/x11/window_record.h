@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/move_flow.h"
 
 class QWidget;
 
@@ -36,6 +37,7 @@ class WindowRecord {
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   ManagedLife managed;
+  MoveFlow moves;  // a managed sprite's, move_flow.h
 
  private:
   QWidget& widget_;
