@@ -8,7 +8,7 @@ set -euo pipefail
 play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-gothic
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
-      x11-xserver-utils libxcb-shape0-dev libxcb-xtest0-dev imagemagick valgrind
+      x11-xserver-utils libxcb-shape0-dev libxcb-xtest0-dev libxcb-res0-dev imagemagick valgrind
       g++-mingw-w64-x86-64-posix
       wine64 oneko strace xtrace lintian appstream desktop-file-utils man-db
       # the desktop matrix: window managers, panels, compositors and a plain terminal

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "run.h"
 #include "session.h"
 #include "tools/common/xcb/properties.h"
 #include "tools/common/xcb/tree.h"
@@ -41,13 +42,13 @@ bool KeepsOverrideRedirectOnTop(const std::string& desktop) {
   return false;
 }
 
-// As a pager asks it: the xterm full screen (1: add) or not (0: remove).
-void FullScreen(Session& s, uint32_t add) {
+// As a pager asks it: the window full screen (1: add) or not (0: remove).
+void FullScreen(Session& s, xcb_window_t w, uint32_t add) {
   xh::Connection& x = s.ps.X();
   xcb_client_message_event_t m{};
   m.response_type = XCB_CLIENT_MESSAGE;
   m.format = 32;
-  m.window = s.xterm;
+  m.window = w;
   m.type = x.Atom("_NET_WM_STATE");
   m.data.data32[0] = add;
   m.data.data32[1] = x.Atom("_NET_WM_STATE_FULLSCREEN");
@@ -112,12 +113,23 @@ void DisturbanceChecks(Session& s) {
     Pause(300);
   }
 
-  // Last: a dock that hides by itself may stay hidden after it, and the floor with it.
+  // Last, on a window of its own: a dock that hides by itself under a full-screen window
+  // may stay hidden after it until that window is gone, and the floor with it.
   // A full-screen window of another program (a film) covers the title, and the panel is
   // above the ordinary windows again once it leaves full screen.
-  FullScreen(s, 1);
+  const pid_t filmPid = Start({"xterm", "-name", "matrixfilm", "-geometry", "50x8+40+300", "-e", "sh",
+                               "-c", "sleep 100000"},
+                              s.File("film.log"), s.File("film.log"));
+  xcb_window_t film = 0;
+  if (!Until(10, [&] { return (film = s.x.ByInstance("matrixfilm")) != 0; })) {
+    s.report.Fail("full-screen", "the second xterm did not come up");
+    Stop(filmPid);
+    return;
+  }
+  Pause(500);
+  FullScreen(s, film, 1);
   // Full screen on the monitor that holds it, which need not be the game's.
-  const xcb_window_t top = xh::TopLevelOf(s.ps.X(), s.xterm);
+  const xcb_window_t top = xh::TopLevelOf(s.ps.X(), film);
   const bool overZone = Until(3, [&] {
     const std::optional<xh::Box> b = xh::Geometry(s.ps.X(), top);
     return b && b->Overlaps({s.X(kStartZone), s.Y(kStartZone), 1, 1});
@@ -132,14 +144,15 @@ void DisturbanceChecks(Session& s) {
     Pause(300);
     const probe::Hit over = PressTarget(s);
     s.report.Check("full-screen", covered && over.pid != uint32_t(s.game),
-                   "a press on the start zone goes to " + over.Text() + " with the xterm full screen");
+                   "a press on the start zone goes to " + over.Text() + " with an xterm full screen");
     if (!covered) s.Shot("full-screen");
   }
-  t0 = NowMs();
-  FullScreen(s, 0);
-  Expect(s, "full-screen-left", "the xterm out of full screen", t0);
+  FullScreen(s, film, 0);
   const bool ours = Until(3, [&] { return PressTarget(s).pid == uint32_t(s.game); });
   if (!ours) s.report.Fail("full-screen-left", "a press on the start zone goes to " + PressTarget(s).Text());
+  t0 = NowMs();
+  Stop(filmPid);
+  Expect(s, "full-screen-left", "the xterm out of full screen and closed", t0);
 }
 
 }  // namespace desktop_checks

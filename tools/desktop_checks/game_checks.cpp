@@ -86,6 +86,8 @@ void StartAgain(Session& s) {
   s.Press(kStartZone, 1);
   if (Until(10, [&] { return s.Risen(); })) {
     s.report.Pass("start-again", "the figure rose after the dialogs");
+    Pause(300);
+    WindowManagerStopCheck(s);
     Until(90, [&] { return s.PanelShown(); });
   } else {
     s.report.Fail("start-again", "no figure 10 s after a press (" + PressTarget(s).Text() + ")");

@@ -42,6 +42,8 @@ struct Session {
   xcb_window_t panel = 0;
   // Destroyed by the checks themselves: the window manager may list them a moment after.
   std::vector<xcb_window_t> destroyed;
+  std::pair<long, long> wmStopped{};  // when the checks stopped the window manager (NowMs)
+  long listingStart = 0;
   int px = 0, py = 0;  // the start panel's place
   std::unique_ptr<Beside<probe::TaskListing>> listing;
   std::unique_ptr<Beside<std::optional<CoverWatch>>> coverWatch;
@@ -81,6 +83,7 @@ void TakeCoverWatch(Session& s);    // once the first game has ended
 void CompletionChecks(Session& s);  // a game won, then the cover-* lines
 void GamePlayed(Session& s);    // game_checks.cpp: start, and the checks in play
 void DialogChecks(Session& s);  // dialog_checks.cpp: dialog-frame, dialog
+void WindowManagerStopCheck(Session& s);  // wm_stop_checks.cpp: in play
 void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed
 void StartAgain(Session& s);    // game_checks.cpp
 void QuitCheck(Session& s);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session.h"
+#include "until.h"
 
 namespace desktop_checks {
 
@@ -17,6 +18,7 @@ void TasklistCheck(Session& s, const std::string& when) {
 
 void StartListing(Session& s) {
   const pid_t game = s.game;
+  s.listingStart = NowMs();
   s.listing = std::make_unique<Beside<probe::TaskListing>>(
       s.output, [game](probe::Session& ps, void (*watching)()) {
         return probe::FollowTaskList(ps, game, 200000, watching);
@@ -33,8 +35,14 @@ void TasklistAllCheck(Session& s) {
   std::string line, first;
   std::getline(lines, line);
   for (int i = 0; i < 3 && std::getline(lines, line); ++i) first += (i ? ";" : "") + line;
-  const bool goneOurs = std::any_of(l.goneIds.begin(), l.goneIds.end(), [&](xcb_window_t w) {
-    return std::find(s.destroyed.begin(), s.destroyed.end(), w) == s.destroyed.end();
+  // A window the game closed while the window manager was stopped stays listed until it
+  // runs again.
+  const auto whileStopped = [&](long ms) {
+    const long at = s.listingStart + ms;
+    return s.wmStopped.first != 0 && at >= s.wmStopped.first && at <= s.wmStopped.second + 2000;
+  };
+  const bool goneOurs = std::any_of(l.goneIds.begin(), l.goneIds.end(), [&](const probe::TaskListing::Gone& g) {
+    return std::find(s.destroyed.begin(), s.destroyed.end(), g.id) == s.destroyed.end() && !whileStopped(g.ms);
   });
   s.report.Check("tasklist-all", l.shown == 0 && !goneOurs,
                  std::to_string(l.shown) + " listed, " + std::to_string(l.gone) +

@@ -90,8 +90,9 @@ TaskListing FollowTaskList(Session& s, pid_t pid, int timeoutMs, void (*watching
         // Gone: a window of the process's if it has the process's id bits.
         if (base && (ws[i] & ~mask) == *base && !dialogs[ws[i]]) {
           shown = false, ++out.gone;
-          if (std::find(out.goneIds.begin(), out.goneIds.end(), ws[i]) == out.goneIds.end())
-            out.goneIds.push_back(ws[i]);
+          if (std::none_of(out.goneIds.begin(), out.goneIds.end(),
+                           [&](const TaskListing::Gone& g) { return g.id == ws[i]; }))
+            out.goneIds.push_back({ws[i], ms});
         }
       } else if (!owner.empty() && owner[0] == uint32_t(pid)) {
         base = ws[i] & ~mask;

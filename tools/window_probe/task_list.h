@@ -30,7 +30,11 @@ struct TaskListing {
   };
   long changes = 0, shown = 0, gone = 0;
   std::vector<Entry> first;           // the first few entries
-  std::vector<xcb_window_t> goneIds;  // each window seen gone, once
+  struct Gone {
+    xcb_window_t id = 0;
+    long ms = 0;  // first seen gone
+  };
+  std::vector<Gone> goneIds;  // each window seen gone, once
   std::string Text() const;  // "CHANGES SHOWN GONE", then "MS shown|gone 0xID TYPE" lines
 };
 // `watching` runs once the listing listens.

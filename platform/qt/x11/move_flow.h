@@ -16,11 +16,12 @@ struct MoveFlow {
   };
   std::optional<Point> inFlight;  // sent, its notice not back yet
   std::chrono::steady_clock::time_point sentAt{};
+  std::chrono::steady_clock::duration wait{};  // before it is sent again unanswered
   std::optional<Point> held;  // the latest asked while one was in flight
 };
 
-// Sends the move, or holds it while another is in flight (resending no more often than
-// once a second, in case a window manager answers none).
+// Sends the move, or holds it while another is in flight (sent again unanswered after 1,
+// 2, 4, then every 8 seconds, in case a window manager answers none).
 void MoveManaged(WindowRecord& r, int x, int y);
 // A notice of the window's place: it answers the move in flight, and the held move goes
 // out; true when it is at the place that move asked for (no news).
