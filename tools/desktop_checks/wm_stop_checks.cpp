@@ -103,9 +103,10 @@ void WindowManagerStopCheck(Session& s) {
   const std::string text = std::to_string(during.size()) + " moves in the " + std::to_string(kStopMs) +
                            " ms stop, " + std::to_string(after.size()) + " in the " + std::to_string(kAfterMs) +
                            " ms after it, at most " + std::to_string(most) + " of one window";
-  // Past the manager the round plays on unseen by it: its moves are the server's at once.
-  const bool playedOn = managed || during.size() >= 10;
-  s.report.Check("wm-stopped", playedOn && most <= kHeldPerWindow,
+  // Past the manager the round plays on unseen by it: its moves are the server's at once,
+  // and what moves after the stop is the manager's own (a shell's dock sliding back).
+  const bool ok = managed ? most <= kHeldPerWindow : during.size() >= 10;
+  s.report.Check("wm-stopped", ok,
                  std::string(managed ? "managed sprites: " : "sprites past the manager: ") + text);
 }
 
