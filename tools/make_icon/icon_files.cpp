@@ -1,6 +1,8 @@
 #include "icon_files.h"
 
-#include "platform/png.h"
+#include <zlib.h>
+
+#include <iterator>
 
 namespace make_icon {
 namespace {
@@ -14,6 +16,17 @@ void Le16(Bytes& out, uint32_t v) {
 void Le32(Bytes& out, uint32_t v) {
   Le16(out, v & 0xFFFF);
   Le16(out, v >> 16);
+}
+void Be32(Bytes& out, uint32_t v) {
+  out.insert(out.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
+
+void Chunk(Bytes& png, const char* type, const Bytes& data) {
+  Be32(png, uint32_t(data.size()));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  Be32(png, uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
 }
 
 }  // namespace
@@ -45,8 +58,31 @@ Bytes EncodeRgba(const plat::Picture& picture, plat::Color key) {
   return out;
 }
 
+// Compressed, unlike the renders' PNGs (platform/png.h): the icon files ship, and an
+// uncompressed 256 px image alone would double the .exe.
 Bytes EncodePng(const plat::Picture& picture, plat::Color key) {
-  return plat::EncodePng(picture.width, picture.height, 4, EncodeRgba(picture, key).data());
+  const Bytes rgba = EncodeRgba(picture, key);
+  const size_t stride = size_t(picture.width) * 4;
+  Bytes raw;
+  for (int32_t y = 0; y < picture.height; ++y) {
+    raw.push_back(0);  // no filter: the rows of scaled pixel art repeat whole, which deflate finds
+    raw.insert(raw.end(), rgba.begin() + long(size_t(y) * stride), rgba.begin() + long(size_t(y + 1) * stride));
+  }
+  uLongf packedSize = compressBound(uLong(raw.size()));
+  Bytes packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  packed.resize(packedSize);
+  Bytes header;
+  Be32(header, uint32_t(picture.width));
+  Be32(header, uint32_t(picture.height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, no interlace
+  static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes png(std::begin(kSignature), std::end(kSignature));
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", packed);
+  Chunk(png, "IEND", {});
+  return png;
 }
 
 namespace {
