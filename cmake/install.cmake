@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/program_icon.cmake)
 
 set(TARO_HOMEPAGE "https://yokeyoke.example" CACHE STRING
     "Where the project is published; its docs/ folder there holds the screenshots")
-set(TARO_MAINTAINER "The yokeyoke authors <authors@yokeyoke.example>" CACHE STRING
+set(TARO_MAINTAINER "${TARO_AUTHORS} <authors@yokeyoke.example>" CACHE STRING
     "The packages' maintainer, as \"Name <address>\"")
 set(_taro_out ${CMAKE_BINARY_DIR}/package-files)
 
@@ -34,10 +34,9 @@ set(_taro_metainfo ${_taro_out}/example.yokeyoke.yokeyoke.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/desktop/yokeyoke.metainfo.xml.in ${_taro_metainfo} @ONLY)
 install(FILES ${_taro_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The copyright file in Debian's format, with the notice and the licence's text from LICENSE.
+# The copyright file in Debian's format, with the notice (TARO_COPYRIGHT, read in
+# CMakeLists.txt) and the licence's text from LICENSE.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE _taro_license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _taro_notice "${_taro_license}")
-set(TARO_COPYRIGHT "${CMAKE_MATCH_1}")
 string(FIND "${_taro_license}" "Permission is hereby" _taro_at)
 string(SUBSTRING "${_taro_license}" ${_taro_at} -1 _taro_license)
 string(STRIP "${_taro_license}" _taro_license)

@@ -1,7 +1,7 @@
 # The packages cpack makes (scripts/package.sh): a Debian package on Linux, a zip for
 # Windows. Both take their contents from the install rules (cmake/install.cmake).
 set(CPACK_PACKAGE_NAME yokeyoke)
-set(CPACK_PACKAGE_VENDOR "The yokeyoke authors")
+set(CPACK_PACKAGE_VENDOR ${TARO_AUTHORS})
 set(CPACK_PACKAGE_CONTACT ${TARO_MAINTAINER})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${TARO_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dodge the bombs on the top edge of the taskbar")

@@ -24,7 +24,8 @@ else()
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${_taro_icon_tool}
     BUILD_ALWAYS ON)
-  set(_taro_icon_deps host_make_icon)
+  # The tool's file too, so that the files are written again when the tool changes.
+  set(_taro_icon_deps host_make_icon ${_taro_icon_tool})
 endif()
 
 add_custom_command(

@@ -5,7 +5,7 @@
 #   Debian package and the Windows zip (scripts/package.sh); test: everything
 set -euo pipefail
 
-play=(build-essential cmake pkg-config qt6-base-dev libx11-dev fonts-ipafont-gothic
+play=(build-essential cmake pkg-config qt6-base-dev libx11-dev zlib1g-dev fonts-ipafont-gothic
       fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
       x11-xserver-utils libxcb-shape0-dev libxcb-xtest0-dev libxcb-res0-dev imagemagick valgrind
@@ -22,7 +22,7 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x1
       sway cinnamon enlightenment gnome-shell-extension-dashtodock kwin-wayland
       plasma-workspace kactivitymanagerd qtwayland5)
 
-windows=(build-essential cmake g++-mingw-w64-x86-64-posix)
+windows=(build-essential cmake zlib1g-dev g++-mingw-w64-x86-64-posix)
 package=(dpkg-dev file)
 
 case "${1:-test}" in

@@ -49,14 +49,20 @@ if [ "$k" -ne 1 ]; then
 fi
 # outline_scaled WINDOW W H WHAT [TOP]: the window's shape in blocks of K x K is one of the
 # catalogue's outlines of a W x H window; with TOP, the window's y, down to the work area's
-# edge, below which the game shows nothing.
+# edge, below which the game shows nothing. The catalogue's answer is read whole and its
+# status checked before any match: a reader that stops at the first match (grep -q) in
+# a pipeline under pipefail made the writer's SIGPIPE, seen under load, a failed check.
 outline_scaled() {
-  local rows top=${5:-}
+  local rows top=${5:-} listing outlines
   rows=$("$window_probe" outline "$1" "$k" ${top:+"$edge"}) || fail "$4's shape is not in whole blocks of ${k}x$k: $rows"
-  "$wine" "$catalogue" "$2" "$3" 2>/dev/null | tr -d '\r' | cut -d' ' -f3- |
+  listing=$("$wine" "$catalogue" "$2" "$3" 2>"$work/catalogue.err") ||
+    fail "the outline catalogue failed under wine: $(tr -d '\r' <"$work/catalogue.err")"
+  outlines=$(tr -d '\r' <<<"$listing" | cut -d' ' -f3- |
     awk -v k="$k" -v top="${top:--1}" -v edge="$edge" '{
       out = ""; for (i = 1; i <= NF; i++) { split($i, p, ":"); if (top < 0 || top + p[1] * k < edge) out = out (out == "" ? "" : " ") $i }
-      print out }' | grep -qxF -- "$rows" ||
+      print out }')
+  [ -n "$outlines" ] || fail "the outline catalogue gave no outlines for ${2}x$3"
+  grep -qxF -- "$rows" <<<"$outlines" ||
     fail "$4's shape at scale $k is none of the catalogue's ${2}x$3 outlines: $rows"
 }
 

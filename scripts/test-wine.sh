@@ -32,10 +32,20 @@ if [ "${1:-}" = --on-desktop ]; then
   echo "-- yokeyoke.exe end to end"
   bash scripts/test-wine-e2e.sh "$build/yokeyoke.exe" "$wine" "$wineserver" || failed=1
   bash scripts/test-wine-completion.sh "$build" "$wine" "$wineserver" || failed=1
-  # The manifest: per-monitor DPI awareness and the common controls of version 6.
-  for want in 'PerMonitorV2</dpiAwareness>' 'Microsoft.Windows.Common-Controls'; do
-    grep -aqF "$want" "$build/yokeyoke.exe" || { echo "test-wine: no '$want' in the .exe's manifest" >&2; failed=1; }
-  done
+  # The .exe as Windows reads it: its manifest, version strings and icon images, read by
+  # tools/exe_check from the file, and its header, imports and resource tree as objdump
+  # lists them.
+  echo "-- yokeyoke.exe's resources and header"
+  check=$(dirname "$WINEPREFIX")/exe_check
+  if ! c++ -std=c++20 -O1 -I. -o "$check" tools/exe_check/*.cpp; then
+    echo "test-wine: cannot build tools/exe_check" >&2
+    failed=1
+  elif ! x86_64-w64-mingw32-objdump -p "$build/yokeyoke.exe" >"$check.objdump"; then
+    echo "test-wine: objdump cannot read the .exe" >&2
+    failed=1
+  else
+    "$check" "$build/yokeyoke.exe" LICENSE "$check.objdump" || failed=1
+  fi
   # The prefix's DPI scaled: each logical pixel k x k.
   for dpi_k in "144 2" "192 2"; do
     read -r dpi k <<<"$dpi_k"

@@ -70,6 +70,8 @@ bool FaceInstalled(const wchar_t* face) {
   return found;
 }
 
+}  // namespace
+
 std::wstring InstalledFace(std::string_view utf8) {
   std::wstring face = Widen(utf8);
   if (FaceInstalled(face.c_str())) return face;
@@ -77,8 +79,6 @@ std::wstring InstalledFace(std::string_view utf8) {
     if (const std::wstring other = Widen(standIn); FaceInstalled(other.c_str())) return other;
   return face;  // left to the font mapper
 }
-
-}  // namespace
 
 int32_t MonitorDpi(HWND hwnd) {
   // Windows 10 (1607) and 8.1 have these; older systems and wine may not.

@@ -54,6 +54,10 @@ class GdiCache {
   HFONT defaultFont_ = nullptr;
 };
 
+// The face to ask for in place of `utf8` (a design's face): itself where installed, else
+// its first installed stand-in (platform/font_stand_ins.h), else itself for the font mapper.
+std::wstring InstalledFace(std::string_view utf8);
+
 // The DPI of the monitor that holds `hwnd` (null: the primary monitor), through the
 // per-monitor calls where the system has them, else the screen's logical DPI.
 int32_t MonitorDpi(HWND hwnd);

@@ -1,4 +1,4 @@
-// Event pumping, the modal dialog loop and the pop-up menu.
+// Event pumping and the modal dialog loop (the pop-up menu is in popup_menu.cpp).
 #include "platform/win32/internal.h"
 #include "platform/win32/win32_backend.h"
 
@@ -82,29 +82,6 @@ void Win32Window::RunModal() {
   }
   if (!modal.done) modal_ = nullptr;  // still here: the window outlives the loop
   modal.Restore();
-}
-
-int32_t Win32Window::TrackPopupMenu(const Menu& menu) {
-  HMENU popup = CreatePopupMenu();
-  if (!popup) return -1;
-  for (size_t i = 0; i < menu.items.size(); ++i) {
-    const char* text = menu.items[i].text ? menu.items[i].text : "";
-    if (std::string_view(text) == "-") {
-      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    } else {
-      AppendMenuW(popup, MF_STRING, UINT_PTR(i + 1), Widen(text).c_str());
-    }
-  }
-  backend_.PaintDirty();  // the windows as they are, under the menu's loop
-  POINT p{};
-  GetCursorPos(&p);
-  // The owner must be in the foreground, or a click elsewhere would not close the menu.
-  SetForegroundWindow(hwnd_);
-  const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
-  const BOOL chosen = ::TrackPopupMenu(popup, flags, p.x, p.y, 0, hwnd_, nullptr);
-  PostMessageW(hwnd_, WM_NULL, 0, 0);
-  DestroyMenu(popup);
-  return chosen > 0 ? int32_t(chosen) - 1 : -1;
 }
 
 }  // namespace plat::win32

@@ -1,8 +1,9 @@
-// The window procedure: painting, the cursor, and the raw mouse, button and close events
-// that it reports to the front end. A report may destroy the window (its handler unloads
-// it), so nothing of the window is touched after one.
+// The window procedure: painting, the cursor, the pop-up menu's items, and the raw mouse,
+// button and close events that it reports to the front end. A report may destroy the
+// window (its handler unloads it), so nothing of the window is touched after one.
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/internal.h"
+#include "platform/win32/popup_menu.h"
 
 // After <windows.h>, which internal.h brings.
 #include <windowsx.h>
@@ -108,6 +109,12 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       return OnButtonUp(ButtonOf(msg), wp, lp);
+    case WM_MEASUREITEM:
+      if (MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (DrawMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+      break;
     case WM_CAPTURECHANGED:
       // A menu or another window took the mouse: no click follows.
       if (!releasingCapture_) sink_.PressLost();

@@ -1,4 +1,5 @@
-# Writes the icon files, decodes each with ImageMagick and compares with the raw pixels.
+# Writes the icon files, decodes each with ImageMagick and compares with the raw pixels;
+# the ICO's images (ICO_SIZES) with the scaled icons.
 # The scaled icons (SIZES): at whole scales the same as ImageMagick's pixel-copying
 # scale; at any size no colour the icon lacks, so no pixel is blended.
 if(NOT EXISTS "${CONVERT}")
@@ -12,15 +13,50 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "make_icon failed: ${rc}")
 endif()
 file(SHA256 ${WORK}/icon.rgba want)
-foreach(kind png ico)
-  execute_process(COMMAND ${CONVERT} ${WORK}/icon.${kind} -depth 8 rgba:${WORK}/back.${kind}.rgba
+execute_process(COMMAND ${CONVERT} ${WORK}/icon.png -depth 8 rgba:${WORK}/back.png.rgba
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot decode the png file")
+endif()
+file(SHA256 ${WORK}/back.png.rgba got)
+if(NOT got STREQUAL want)
+  message(FATAL_ERROR "the png file does not decode to the icon's pixels")
+endif()
+
+# The ICO: its images in the order of ICO_SIZES, each the scaled PNG of its size (the
+# 32 px one thus the icon itself, checked below), the 256 px one stored as PNG.
+execute_process(COMMAND ${CONVERT} ${WORK}/icon.ico -format "%w:%h:%m " info:
+                OUTPUT_VARIABLE frames OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read the ico file")
+endif()
+separate_arguments(frames)
+set(want_frames)
+foreach(size ${ICO_SIZES})
+  if(size LESS 256)
+    list(APPEND want_frames "${size}:${size}:ICO")
+  else()
+    list(APPEND want_frames "${size}:${size}:PNG")  # ImageMagick names a PNG image so
+  endif()
+endforeach()
+if(NOT frames STREQUAL want_frames)
+  message(FATAL_ERROR "the ico file holds the images ${frames}, not ${want_frames}")
+endif()
+list(LENGTH ICO_SIZES count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  list(GET ICO_SIZES ${i} size)
+  execute_process(COMMAND ${TOOL} --scaled ${size} ${WORK}/ico-want-${size}.png RESULT_VARIABLE rc)
+  execute_process(COMMAND ${CONVERT} ${WORK}/ico-want-${size}.png -depth 8 rgba:${WORK}/ico-want-${size}.rgba)
+  execute_process(COMMAND ${CONVERT} ${WORK}/icon.ico[${i}] -depth 8 rgba:${WORK}/ico-got-${size}.rgba
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "cannot decode the ${kind} file")
+    message(FATAL_ERROR "cannot decode the ${size} px image of the ico file")
   endif()
-  file(SHA256 ${WORK}/back.${kind}.rgba got)
-  if(NOT got STREQUAL want)
-    message(FATAL_ERROR "the ${kind} file does not decode to the icon's pixels")
+  file(SHA256 ${WORK}/ico-want-${size}.rgba want_image)
+  file(SHA256 ${WORK}/ico-got-${size}.rgba got_image)
+  if(NOT got_image STREQUAL want_image)
+    message(FATAL_ERROR "the ico file's ${size} px image is not the icon scaled to ${size} px")
   endif()
 endforeach()
 

@@ -1,6 +1,7 @@
 // Writes the program icon as files for the desktop:
-//   make_icon PNG ICO [RGBA]    the icon as it is; the raw RGBA bytes let a test check
-//                               both files through an independent decoder
+//   make_icon PNG ICO [RGBA]    the icon as it is, and as an ICO at each size Windows
+//                               asks for; the raw RGBA bytes let a test check both
+//                               files through an independent decoder
 //   make_icon --scaled N PNG    the icon scaled to N x N pixels, nearest neighbour
 #include <cstdio>
 #include <cstdlib>
