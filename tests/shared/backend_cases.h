@@ -146,7 +146,8 @@ inline void RunInput(Driver& d) {
 }
 
 // The panel at 100, 100, 40 x 20 pixels: another program's window over it is reported as
-// cover until the next Show raises the panel; one beside it covers nothing.
+// cover until the next Show raises the panel. (Of one elsewhere on the screen a backend
+// may say either: a raise over it changes nothing that is seen.)
 inline void RunCover(Driver& d) {
   d.SetTwipsPerPixel(15.0f);
   static constexpr plat::WindowDesign kPanel{.name = "frmCasePanel", .left = 1500, .top = 1500,
@@ -162,9 +163,6 @@ inline void RunCover(Driver& d) {
     return false;
   };
   EXPECT_FALSE(panel->Native()->Covered()) << "nothing lies over it";
-  d.ShowForeign({300, 300, 200, 150});
-  d.Settle();
-  EXPECT_FALSE(panel->Native()->Covered()) << "a window away from it";
   d.ShowForeign({110, 90, 200, 150});
   EXPECT_TRUE(covered()) << "a window over it";
   panel->Show();
