@@ -1,0 +1,189 @@
+// A Windows-side probe of a desktop with its taskbar (wine's shell desktop), for the
+// Windows tests: the work area, a program's windows and which of them a taskbar shows a
+// button for, what lies on top at a pixel, and the user's steps (a click, Notepad placed
+// over a point, a polite close of every window of a process).
+//
+//   shell_probe workarea                      left top right bottom
+//   shell_probe taskbar                       left top right bottom of the taskbar's window
+//   shell_probe pid NAME [SECONDS]            the Windows pid of the running NAME.exe
+//   shell_probe windows PID                   visible top-level windows of PID, top first:
+//                                             hwnd x y w h owner exstyle taskbar(0/1) class
+//   shell_probe find PID W H [SECONDS]        x y of PID's visible W x H window
+//   shell_probe top X Y                       pid of the top-level window at the pixel
+//   shell_probe click X Y [right]             a click there
+//   shell_probe notepad X Y W H               starts Notepad there, on top; prints its pid
+//   shell_probe close PID                     WM_CLOSE to every top-level window of PID
+//   shell_probe close-window HWND             WM_CLOSE to that window
+//   shell_probe key VK                        a key pressed and released
+#include <windows.h>
+// After <windows.h>.
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+DWORD PidOf(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  return pid;
+}
+
+// What the taskbars of Windows and wine give a button: a shown window with no owner that
+// is not a tool window, or one that asks for a button.
+bool TaskbarButton(HWND w) {
+  const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+  if (!IsWindowVisible(w)) return false;
+  if (ex & WS_EX_APPWINDOW) return true;
+  return !GetWindow(w, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW);
+}
+
+std::vector<HWND> TopLevels() {
+  std::vector<HWND> all;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) all.push_back(w);
+  return all;
+}
+
+void Click(int x, int y, bool right) {
+  SetCursorPos(x, y);
+  Sleep(50);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in[0], sizeof(INPUT));
+  Sleep(80);
+  SendInput(1, &in[1], sizeof(INPUT));
+  Sleep(50);
+}
+
+struct Search {
+  DWORD pid;
+  HWND found;
+};
+
+HWND MainWindowOf(DWORD pid) {
+  for (HWND w : TopLevels())
+    if (PidOf(w) == pid && IsWindowVisible(w) && !GetWindow(w, GW_OWNER)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const char* cmd = argv[1];
+  if (!std::strcmp(cmd, "workarea")) {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (!std::strcmp(cmd, "taskbar")) {
+    HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    RECT r{};
+    if (!bar || !IsWindowVisible(bar) || !GetWindowRect(bar, &r)) return 1;
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (!std::strcmp(cmd, "pid") && argc > 2) {
+    const int tenths = (argc > 3 ? std::atoi(argv[3]) : 20) * 10;
+    for (int i = 0; i < tenths; ++i) {
+      HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+      PROCESSENTRY32 e{};
+      e.dwSize = sizeof(e);
+      for (BOOL ok = Process32First(snap, &e); ok; ok = Process32Next(snap, &e)) {
+        if (!_stricmp(e.szExeFile, argv[2])) {
+          std::printf("%lu\n", (unsigned long)e.th32ProcessID);
+          CloseHandle(snap);
+          return 0;
+        }
+      }
+      CloseHandle(snap);
+      Sleep(100);
+    }
+    return 1;
+  }
+  if (!std::strcmp(cmd, "windows") && argc > 2) {
+    const DWORD pid = DWORD(std::atol(argv[2]));
+    for (HWND w : TopLevels()) {
+      if (PidOf(w) != pid || !IsWindowVisible(w)) continue;
+      RECT r{};
+      GetWindowRect(w, &r);
+      wchar_t cls[64] = {};
+      GetClassNameW(w, cls, 64);
+      std::printf("%p %ld %ld %ld %ld %p %lx %d %ls\n", (void*)w, r.left, r.top, r.right - r.left,
+                  r.bottom - r.top, (void*)GetWindow(w, GW_OWNER),
+                  (unsigned long)GetWindowLongPtrW(w, GWL_EXSTYLE), TaskbarButton(w) ? 1 : 0, cls);
+    }
+    return 0;
+  }
+  if (!std::strcmp(cmd, "find") && argc > 4) {
+    const DWORD pid = DWORD(std::atol(argv[2]));
+    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
+    const int tenths = (argc > 5 ? std::atoi(argv[5]) : 20) * 10;
+    for (int i = 0; i < tenths; ++i) {
+      for (HWND w : TopLevels()) {
+        RECT r{};
+        if (PidOf(w) != pid || !IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+        if (r.right - r.left == width && r.bottom - r.top == height) {
+          std::printf("%ld %ld\n", r.left, r.top);
+          return 0;
+        }
+      }
+      Sleep(100);
+    }
+    return 1;
+  }
+  if (!std::strcmp(cmd, "top") && argc > 3) {
+    const POINT p{std::atol(argv[2]), std::atol(argv[3])};
+    HWND w = WindowFromPoint(p);
+    std::printf("%lu\n", w ? (unsigned long)PidOf(GetAncestor(w, GA_ROOT)) : 0ul);
+    return 0;
+  }
+  if (!std::strcmp(cmd, "click") && argc > 3) {
+    Click(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 && !std::strcmp(argv[4], "right"));
+    return 0;
+  }
+  if (!std::strcmp(cmd, "key") && argc > 2) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = WORD(std::strtol(argv[2], nullptr, 0));
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    return 0;
+  }
+  if (!std::strcmp(cmd, "notepad") && argc > 5) {
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    wchar_t command[] = L"notepad.exe";
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return 1;
+    WaitForInputIdle(pi.hProcess, 10000);
+    HWND w = nullptr;
+    for (int i = 0; i < 100 && !(w = MainWindowOf(pi.dwProcessId)); ++i) Sleep(100);
+    if (!w) return 1;
+    SetWindowPos(w, HWND_TOP, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                 std::atoi(argv[5]), SWP_SHOWWINDOW);
+    SetForegroundWindow(w);
+    std::printf("%lu\n", (unsigned long)pi.dwProcessId);
+    return 0;
+  }
+  if (!std::strcmp(cmd, "close") && argc > 2) {
+    const DWORD pid = DWORD(std::atol(argv[2]));
+    int n = 0;
+    for (HWND w : TopLevels())
+      if (PidOf(w) == pid && PostMessageW(w, WM_CLOSE, 0, 0)) ++n;
+    std::printf("%d\n", n);
+    return n > 0 ? 0 : 1;
+  }
+  if (!std::strcmp(cmd, "close-window") && argc > 2) {
+    HWND w = reinterpret_cast<HWND>(std::strtoull(argv[2], nullptr, 16));
+    return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  return 2;
+}
