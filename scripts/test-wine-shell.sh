@@ -3,9 +3,9 @@
 # Windows desktop here (run by scripts/test-wine.sh inside scripts/with-desktop.sh). Seen
 # from the Windows side (tools/shell_probe): the start panel on the taskbar's top edge and
 # centred; no taskbar button of the game's, on the title and in play; the panel back above
-# Notepad opened over it; a game; the version dialog opened and closed by its close box,
-# the game playing on; a polite close (WM_CLOSE to every window, as taskkill and Task
-# Manager send it) ending with status 0; the exit tile ending with status 0.
+# Notepad shown over it; a game; the version dialog from the menu closed by its OK and by
+# its close box, the game playing on; a polite close (WM_CLOSE to a sprite, as taskkill
+# without /f and Task Manager send it) ending with status 0; the exit tile, status 0.
 #
 #   scripts/test-wine-shell.sh BUILD-DIR WINE WINESERVER [SHOTS-DIR]
 #       (DISPLAY and WINEPREFIX set; screenshots of the desktop go to SHOTS-DIR if given)
@@ -14,9 +14,10 @@ cd "$(dirname "$0")/.."
 build=$1 wine=$2 wineserver=$3 shots=${4:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wine-shell.XXXXXX")
-shell='' game=''
+shell='' game='' notepad=''
 finish() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
   [ -n "$shell" ] && kill "$shell" 2>/dev/null
   "$wineserver" -k 2>/dev/null
   rm -rf "$work"
@@ -25,6 +26,7 @@ trap finish EXIT
 fail() {
   echo "test-wine-shell: $*" >&2
   [ -n "${pid:-}" ] && "$wine" "$probe" windows "$pid" 2>/dev/null | tr -d '\r' >&2
+  [ -s "$work/game.log" ] && tail -n 20 "$work/game.log" >&2
   exit 1
 }
 
@@ -47,6 +49,12 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ "${bottom:-0}" -gt 0 ] && [ "$bottom" -lt 800 ] || fail "wine's shell desktop shows no taskbar"
+# click X Y [BUTTON]: a click at a point of wine's desktop, by the X server, as a user's
+# mouse makes it (input sent from the Windows side takes another way through wine).
+read -r ox oy < <(xwininfo -name 'shell - Wine desktop' |
+  awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {print x, $NF}')
+[ -n "${oy:-}" ] || fail "no X window of wine's shell desktop"
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click "${3:-1}"; }
 
 # start: the game's unix pid in `game`, its Windows pid in `pid`, its panel's place in px py.
 start() {
@@ -78,8 +86,21 @@ echo "wine shell desktop: taskbar top $bottom (work area $(p workarea)), start p
 [ "$px" -eq $(((1280 - 80) / 2)) ] || fail "the start panel is not centred: x $px"
 buttons "on the title"
 
-# Notepad opened over the panel: the panel comes back above it, within a pass.
-notepad=$(p notepad $((px - 100)) $((py - 150)) 400 300) || fail "Notepad did not start"
+# Notepad shown over the panel: the panel comes back above it, within a pass. It is placed
+# through the place Notepad saves and shown there, not moved over the panel afterwards:
+# wine 8.0 sends hooks no location-change or foreground event, so only a window shown (or
+# restacked) over the panel wakes the idle title under wine. Started here, not by the probe,
+# so that no pipe of the script's is held open by it.
+nx=$((px - 100)) ny=$((py - 150))
+for v in "iWindowPosX $nx" "iWindowPosY $ny" "iWindowPosDX 400" "iWindowPosDY 300"; do
+  "$wine" reg add 'HKCU\Software\Microsoft\Notepad' /v "${v% *}" /t REG_DWORD /d "${v#* }" /f \
+    >/dev/null 2>&1
+done
+"$wine" notepad >/dev/null 2>&1 </dev/null &
+notepad=$!
+npid=$(p pid notepad.exe 30) || fail "Notepad did not start"
+read -r nwx nwy _ _ < <(p main "$npid" 30) || fail "Notepad's window did not appear"
+[ "$nwx" -eq "$nx" ] && [ "$nwy" -eq "$ny" ] || fail "Notepad is at $nwx,$nwy, not over the panel"
 back=''
 for _ in $(seq 20); do
   [ "$(p top $((px + 10)) $((py + 25)))" = "$pid" ] && { back=1; break; }
@@ -87,45 +108,75 @@ for _ in $(seq 20); do
 done
 shot shell-notepad
 [ -n "$back" ] || fail "the start panel stayed under Notepad"
-echo "the start panel came back above Notepad"
+echo "the start panel came back above Notepad, shown over it at $nx,$ny"
 
-# A game: a press on the left zone; the figure rises, and still no button.
-p click $((px + 10)) $((py + 25))
-p find "$pid" 32 32 20 >/dev/null || fail "no figure after a press on the left zone"
-sleep 1
+# A game: a press on the panel's left zone, where it lies over Notepad (the press lands on
+# the panel only if the X server has it on top too). The figure rises out of the taskbar
+# to stand on its top edge; still no button.
+click $((px + 10)) $((py + 25))
+read -r _ fy < <(p find "$pid" 32 32 20) || fail "no figure after a press on the left zone"
+first=$fy
+for _ in $(seq 50); do
+  [ "$fy" -eq $((bottom - 32)) ] && break
+  read -r _ fy < <(p find "$pid" 32 32 1) || fail "the figure went during its rise"
+done
+[ "$fy" -eq $((bottom - 32)) ] || fail "the figure did not come to stand on the taskbar: y $fy"
 shot shell-play
 buttons "in play"
-for _ in $(seq 600); do
-  [ "$(p find "$pid" 32 32 0)" = '' ] && break
+for _ in $(seq 50); do
+  [ -z "$(p find "$pid" 80 39 0)" ] && break
   sleep 0.1
 done
-read -r px py < <(p find "$pid" 80 39 60) || fail "the start panel did not come back after the game"
-echo "a game was played; the panel is back at $px,$py"
+[ -z "$(p find "$pid" 80 39 0)" ] || fail "the start panel stayed during the game"
+read -r px py < <(p find "$pid" 80 39 120) || fail "the start panel did not come back after the game"
+echo "a game was played: the figure rose from y $first to stand at $fy; the panel is back at $px,$py"
 
-# The version dialog, from the menu; its close box closes it alone.
-p click $((px + 10)) $((py + 25)) right
-sleep 0.5
-p key 0x28  # Down: the first item, the version
-p key 0x0D
-sleep 1
-dialog=$(p windows "$pid" | awk '$8 == 0 && $5 > 60 && $4 > 200 {print $1}' | head -n 1)
-[ -n "$dialog" ] || fail "the version dialog did not open"
+# menu: the version dialog from the panel's menu (Down to its first item, the version,
+# then Enter); its hwnd in `dialog`.
+menu() {
+  click $((px + 10)) $((py + 25)) 3
+  sleep 0.5
+  p key 0x28
+  p key 0x0D
+  dialog=''
+  for _ in $(seq 30); do
+    dialog=$(p windows "$pid" | awk '$4 > 200 && $5 > 60 {print $1}' | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "the version dialog did not open from the menu"
+}
+# closed HOW: the dialog went, the game plays on.
+closed() {
+  for _ in $(seq 30); do
+    p windows "$pid" | grep -q "^$dialog " || break
+    sleep 0.1
+  done
+  p windows "$pid" | grep -q "^$dialog " && fail "the version dialog stayed after $1"
+  kill -0 "$game" 2>/dev/null || fail "$1 ended the game"
+}
+menu
 shot shell-dialog
 buttons "with the dialog up"
+p key 0x0D  # its OK, the default button
+closed "its OK"
+# Its own close box closes the dialog alone, unlike a close of a sprite.
+menu
 "$wine" "$probe" close-window "$dialog" >/dev/null 2>&1
-sleep 1
-kill -0 "$game" 2>/dev/null || fail "closing the dialog ended the game"
-echo "the version dialog opened and closed; the game plays on"
+closed "its close box"
+echo "the version dialog opened from the menu and closed by its OK, then by its close box; the game plays on"
 
-# A polite close, as taskkill without /f and Task Manager's End task send it.
-p close "$pid" >/dev/null || fail "no window of the game's to close"
+# A polite close of a sprite, the panel, as taskkill without /f and Task Manager's End
+# task send it.
+panel=$(p windows "$pid" | awk '$4 == 80 && $5 == 39 {print $1}')
+[ -n "$panel" ] || fail "no start panel to close"
+"$wine" "$probe" close-window "$panel" >/dev/null 2>&1 || fail "WM_CLOSE could not be posted"
 ended "a polite close"
 echo "a polite close ended the game with status 0"
 
 # The exit tile.
 start
-p click $((px + 68)) $((py + 28))
+click $((px + 67)) $((py + 28))
 ended "a click on the exit tile"
 echo "the exit tile ended the game with status 0"
-kill "$notepad" 2>/dev/null
 exit 0

@@ -96,6 +96,7 @@ struct BackendState {
   // over one of ours or took the foreground since the flag was last cleared.
   std::vector<HWINEVENTHOOK> hooks;
   bool stackingChanged = false;
+  UINT_PTR settleTimer = 0;  // the pass a window focused over ours asks for, pending
   uint64_t handled = 0;  // messages our window procedure has had: a look may dispatch some
   void WatchStacking();
   void StopWatchingStacking();

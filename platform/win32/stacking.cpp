@@ -1,6 +1,6 @@
 // Whether another program's window lies over one of ours, and the system's window-event
 // hooks that wake the idle wait when one may have come: a new foreground window, a window
-// shown, hidden, restacked or moved over one of ours.
+// shown, hidden, restacked, moved or focused over one of ours.
 #include "platform/win32/internal.h"
 
 namespace plat::win32 {
@@ -43,21 +43,47 @@ BOOL CALLBACK OverlapsOurs(HWND hwnd, LPARAM lp) {
   return !o->found;
 }
 
+// The pass a focused window asks for, a moment after the focus came (see OnWinEvent).
+void CALLBACK OnSettled(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (!g_state) return;
+  if (g_state->settleTimer == id) g_state->settleTimer = 0;
+  g_state->stackingChanged = true;
+}
+
 // Out of context: called from within the program's own look at its queue (the wait's,
-// a pump's), on this thread; the hook leaves out the program's own windows.
+// a pump's), on this thread.
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
                          DWORD) {
-  if (!g_state || !hwnd || object != OBJID_WINDOW || child != CHILDID_SELF) return;
-  if (event == EVENT_SYSTEM_FOREGROUND) {
+  if (!g_state || !hwnd) return;
+  // wine 8 ignores WINEVENT_SKIPOWNPROCESS: the program's own windows are left out here.
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId()) return;
+  if (event == EVENT_SYSTEM_FOREGROUND && object == OBJID_WINDOW) {
     g_state->stackingChanged = true;
     return;
   }
-  if (GetAncestor(hwnd, GA_ROOT) != hwnd) return;
+  const bool focus = event == EVENT_OBJECT_FOCUS;
+  if (focus) {
+    hwnd = GetAncestor(hwnd, GA_ROOT);
+  } else if (object != OBJID_WINDOW || child != CHILDID_SELF ||
+             GetAncestor(hwnd, GA_ROOT) != hwnd) {
+    return;
+  }
   // Only a window over or at one of ours matters; one moved elsewhere wakes nothing.
   Overlap o;
   GetWindowRect(hwnd, &o.other);
   EnumThreadWindows(GetCurrentThreadId(), OverlapsOurs, reinterpret_cast<LPARAM>(&o));
-  if (o.found) g_state->stackingChanged = true;
+  if (!o.found) return;
+  if (!focus) {
+    g_state->stackingChanged = true;
+    return;
+  }
+  // wine 8 reports neither shows, restacks, moves nor a new foreground window, only the
+  // focus a window takes, and it reports it before that window's X requests (its map,
+  // its raise) are sent: a raise at once would be undone by them. The pass waits a moment.
+  g_state->settleTimer = SetTimer(nullptr, g_state->settleTimer, 200, OnSettled);
 }
 
 }  // namespace
@@ -67,7 +93,7 @@ void BackendState::WatchStacking() {
   constexpr DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
   const DWORD ranges[][2] = {
       {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
-      {EVENT_OBJECT_SHOW, EVENT_OBJECT_REORDER},  // shown, hidden, restacked
+      {EVENT_OBJECT_SHOW, EVENT_OBJECT_FOCUS},  // shown, hidden, restacked, focused
       {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE},
   };
   for (const auto& r : ranges)
@@ -78,6 +104,8 @@ void BackendState::WatchStacking() {
 void BackendState::StopWatchingStacking() {
   for (HWINEVENTHOOK h : hooks) UnhookWinEvent(h);
   hooks.clear();
+  if (settleTimer) KillTimer(nullptr, settleTimer);
+  settleTimer = 0;
   if (g_state == this) g_state = nullptr;
 }
 

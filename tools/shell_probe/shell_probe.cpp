@@ -1,7 +1,7 @@
 // A Windows-side probe of a desktop with its taskbar (wine's shell desktop), for the
 // Windows tests: the work area, a program's windows and which of them a taskbar shows a
-// button for, what lies on top at a pixel, and the user's steps (a click, Notepad placed
-// over a point, a polite close of every window of a process).
+// button for, another program's main window, what lies on top at a pixel, and the user's
+// steps (a key, a polite close of a window; clicks are the X server's, by xdotool).
 //
 //   shell_probe workarea                      left top right bottom
 //   shell_probe taskbar                       left top right bottom of the taskbar's window
@@ -10,9 +10,7 @@
 //                                             hwnd x y w h owner exstyle taskbar(0/1) class
 //   shell_probe find PID W H [SECONDS]        x y of PID's visible W x H window
 //   shell_probe top X Y                       pid of the top-level window at the pixel
-//   shell_probe click X Y [right]             a click there
-//   shell_probe notepad X Y W H               starts Notepad there, on top; prints its pid
-//   shell_probe close PID                     WM_CLOSE to every top-level window of PID
+//   shell_probe main PID [SECONDS]            x y w h of PID's main window, once shown
 //   shell_probe close-window HWND             WM_CLOSE to that window
 //   shell_probe key VK                        a key pressed and released
 #include <windows.h>
@@ -47,24 +45,6 @@ std::vector<HWND> TopLevels() {
   return all;
 }
 
-void Click(int x, int y, bool right) {
-  SetCursorPos(x, y);
-  Sleep(50);
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in[0], sizeof(INPUT));
-  Sleep(80);
-  SendInput(1, &in[1], sizeof(INPUT));
-  Sleep(50);
-}
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
 HWND MainWindowOf(DWORD pid) {
   for (HWND w : TopLevels())
     if (PidOf(w) == pid && IsWindowVisible(w) && !GetWindow(w, GW_OWNER)) return w;
@@ -91,7 +71,7 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(cmd, "pid") && argc > 2) {
     const int tenths = (argc > 3 ? std::atoi(argv[3]) : 20) * 10;
-    for (int i = 0; i < tenths; ++i) {
+    for (int i = 0;; ++i) {  // one look at least
       HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
       PROCESSENTRY32 e{};
       e.dwSize = sizeof(e);
@@ -103,6 +83,7 @@ int main(int argc, char** argv) {
         }
       }
       CloseHandle(snap);
+      if (i >= tenths) break;
       Sleep(100);
     }
     return 1;
@@ -125,7 +106,7 @@ int main(int argc, char** argv) {
     const DWORD pid = DWORD(std::atol(argv[2]));
     const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
     const int tenths = (argc > 5 ? std::atoi(argv[5]) : 20) * 10;
-    for (int i = 0; i < tenths; ++i) {
+    for (int i = 0;; ++i) {  // one look at least
       for (HWND w : TopLevels()) {
         RECT r{};
         if (PidOf(w) != pid || !IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
@@ -134,6 +115,7 @@ int main(int argc, char** argv) {
           return 0;
         }
       }
+      if (i >= tenths) break;
       Sleep(100);
     }
     return 1;
@@ -144,10 +126,6 @@ int main(int argc, char** argv) {
     std::printf("%lu\n", w ? (unsigned long)PidOf(GetAncestor(w, GA_ROOT)) : 0ul);
     return 0;
   }
-  if (!std::strcmp(cmd, "click") && argc > 3) {
-    Click(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 && !std::strcmp(argv[4], "right"));
-    return 0;
-  }
   if (!std::strcmp(cmd, "key") && argc > 2) {
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_KEYBOARD;
@@ -156,30 +134,19 @@ int main(int argc, char** argv) {
     SendInput(2, in, sizeof(INPUT));
     return 0;
   }
-  if (!std::strcmp(cmd, "notepad") && argc > 5) {
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    wchar_t command[] = L"notepad.exe";
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return 1;
-    WaitForInputIdle(pi.hProcess, 10000);
-    HWND w = nullptr;
-    for (int i = 0; i < 100 && !(w = MainWindowOf(pi.dwProcessId)); ++i) Sleep(100);
-    if (!w) return 1;
-    SetWindowPos(w, HWND_TOP, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                 std::atoi(argv[5]), SWP_SHOWWINDOW);
-    SetForegroundWindow(w);
-    std::printf("%lu\n", (unsigned long)pi.dwProcessId);
-    return 0;
-  }
-  if (!std::strcmp(cmd, "close") && argc > 2) {
+  if (!std::strcmp(cmd, "main") && argc > 2) {
     const DWORD pid = DWORD(std::atol(argv[2]));
-    int n = 0;
-    for (HWND w : TopLevels())
-      if (PidOf(w) == pid && PostMessageW(w, WM_CLOSE, 0, 0)) ++n;
-    std::printf("%d\n", n);
-    return n > 0 ? 0 : 1;
+    const int tenths = (argc > 3 ? std::atoi(argv[3]) : 20) * 10;
+    for (int i = 0;; ++i) {  // one look at least
+      RECT r{};
+      if (HWND w = MainWindowOf(pid); w && GetWindowRect(w, &r)) {
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+      }
+      if (i >= tenths) break;
+      Sleep(100);
+    }
+    return 1;
   }
   if (!std::strcmp(cmd, "close-window") && argc > 2) {
     HWND w = reinterpret_cast<HWND>(std::strtoull(argv[2], nullptr, 16));
