@@ -12,6 +12,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=$1 wine=$2 wineserver=$3 shots=${4:-}
+for tool in xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "test-wine-shell: $tool is not installed" >&2; exit 1; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wine-shell.XXXXXX")
 shell='' game='' notepad=''
