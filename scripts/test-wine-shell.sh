@@ -90,12 +90,13 @@ echo "wine shell desktop: taskbar top $bottom (work area $(p workarea)), start p
 buttons "on the title"
 
 # Notepad shown over the panel: the panel comes back above it, within a pass. It is placed
-# through the place Notepad saves and shown there, not moved over the panel afterwards:
-# wine 8.0 sends hooks no location-change or foreground event, so only a window shown (or
-# restacked) over the panel wakes the idle title under wine. Started here, not by the probe,
-# so that no pipe of the script's is held open by it.
+# through the place Notepad saves and opened there, not moved over the panel afterwards:
+# of a window's show, move, restack and focus wine 8.0 reports to the hooks only the
+# focus, so a window moved over the panel does not wake the idle title under wine, while
+# one opened over it does. Over the panel down to its 30th row, clear of the taskbar.
+# Started here, not by the probe, so that it holds no pipe of the script's open.
 nx=$((px - 100)) ny=$((py - 150))
-for v in "iWindowPosX $nx" "iWindowPosY $ny" "iWindowPosDX 400" "iWindowPosDY 300"; do
+for v in "iWindowPosX $nx" "iWindowPosY $ny" "iWindowPosDX 400" "iWindowPosDY 180"; do
   "$wine" reg add 'HKCU\Software\Microsoft\Notepad' /v "${v% *}" /t REG_DWORD /d "${v#* }" /f \
     >/dev/null 2>&1
 done

@@ -121,8 +121,8 @@ TEST_F(WaitTest, ARefusedCopysCallWakesTheWaitAndRaisesAtTheNextShow) {
 
 // Another program's window moved elsewhere lets the wait sleep on; shown over the sprite,
 // it wakes the wait, the sprite is covered, and the next Show raises it. (It is shown
-// there, as a window opened over the sprite is: wine 8 reports shows and hides to the
-// hooks, but neither moves nor a new foreground window, which Windows reports too.)
+// there and takes the focus, as a window opened over the sprite does: of all this wine 8
+// reports to the hooks only the focus, not the show, the move or the new foreground.)
 TEST_F(WaitTest, AnotherProgramsWindowComingOverTheSpriteWakesTheWait) {
   win32test::ForeignWindow notepad;
   ASSERT_NE(notepad.Hwnd(), nullptr) << "Notepad did not start";
