@@ -67,10 +67,16 @@ start() {
   read -r px py < <(p find "$pid" 80 39 30) || fail "the start panel did not appear"
 }
 # buttons WHAT: no window of the game's gets a taskbar button.
+# Both as the probe reads the windows (owner, style) and as wine's taskbar shows buttons:
+# its own and one for each other program's window (`others`), a moment given to it.
 buttons() {
   local n
   n=$(p windows "$pid" | awk '$8 == 1' | wc -l)
-  [ "$n" -eq 0 ] || fail "$n taskbar buttons of the game's $1"
+  [ "$n" -eq 0 ] || fail "$n windows of the game's get a taskbar button $1"
+  sleep 0.5
+  n=$(p buttons)
+  [ "$n" -eq $((base + others)) ] ||
+    fail "wine's taskbar shows $n buttons $1, not $((base + others))"
 }
 # ended WHAT: the game ends with status 0 within 10 s.
 ended() {
@@ -83,6 +89,7 @@ ended() {
   [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
 }
 
+base=$(p buttons) others=0
 start
 echo "wine shell desktop: taskbar top $bottom (work area $(p workarea)), start panel at $px,$py"
 [ "$((py + 39))" -eq "$bottom" ] || fail "the start panel does not stand on the taskbar: y $py"
@@ -105,6 +112,7 @@ notepad=$!
 npid=$(p pid notepad.exe 30) || fail "Notepad did not start"
 read -r nwx nwy _ _ < <(p main "$npid" 30) || fail "Notepad's window did not appear"
 [ "$nwx" -eq "$nx" ] && [ "$nwy" -eq "$ny" ] || fail "Notepad is at $nwx,$nwy, not over the panel"
+others=1
 back=''
 for _ in $(seq 20); do
   [ "$(p top $((px + 10)) $((py + 25)))" = "$pid" ] && { back=1; break; }
@@ -112,7 +120,8 @@ for _ in $(seq 20); do
 done
 shot shell-notepad
 [ -n "$back" ] || fail "the start panel stayed under Notepad"
-echo "the start panel came back above Notepad, shown over it at $nx,$ny"
+buttons "with Notepad open"
+echo "the start panel came back above Notepad, shown over it at $nx,$ny; wine's taskbar shows $((base + others)) buttons, none of the game's"
 
 # A game: a press on the panel's left zone, where it lies over Notepad (the press lands on
 # the panel only if the X server has it on top too). The figure rises out of the taskbar

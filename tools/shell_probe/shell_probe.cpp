@@ -5,6 +5,8 @@
 //
 //   shell_probe workarea                      left top right bottom
 //   shell_probe taskbar                       left top right bottom of the taskbar's window
+//   shell_probe buttons                       how many buttons the taskbar shows, its own
+//                                             (Start) included
 //   shell_probe pid NAME [SECONDS]            the Windows pid of the running NAME.exe
 //   shell_probe windows PID                   visible top-level windows of PID, top first:
 //                                             hwnd x y w h owner exstyle taskbar(0/1) class
@@ -30,13 +32,11 @@ DWORD PidOf(HWND w) {
   return pid;
 }
 
-// What the taskbars of Windows and wine give a button: a shown window with no owner that
-// is not a tool window, or one that asks for a button.
+// Whether a taskbar may give the window a button: one that asks for it, or one with no
+// owner. Windows leaves out an unowned tool window too; wine's taskbar does not.
 bool TaskbarButton(HWND w) {
-  const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
   if (!IsWindowVisible(w)) return false;
-  if (ex & WS_EX_APPWINDOW) return true;
-  return !GetWindow(w, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW);
+  return (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_APPWINDOW) || !GetWindow(w, GW_OWNER);
 }
 
 std::vector<HWND> TopLevels() {
@@ -67,6 +67,20 @@ int main(int argc, char** argv) {
     RECT r{};
     if (!bar || !IsWindowVisible(bar) || !GetWindowRect(bar, &r)) return 1;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (!std::strcmp(cmd, "buttons")) {
+    HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (!bar) return 1;
+    int n = 0;
+    for (HWND c = GetWindow(bar, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      wchar_t cls[16] = {};
+      GetClassNameW(c, cls, 16);
+      RECT r{};
+      GetWindowRect(c, &r);
+      if (IsWindowVisible(c) && !_wcsicmp(cls, L"Button") && r.right > r.left) ++n;
+    }
+    std::printf("%d\n", n);
     return 0;
   }
   if (!std::strcmp(cmd, "pid") && argc > 2) {
