@@ -29,7 +29,19 @@ uint32_t PaceSleep(uint32_t t0, uint32_t t1) {
   return elapsed < 40 ? 40 - elapsed : 0;
 }
 
+namespace {
+
+// The system's request to end (a sprite closed from outside, the session's end) ends the
+// program at once, as the exit tile does at the next pass: the session may not wait.
+void EndOnRequest() {
+  Shutdown();
+  plat::End(0);
+}
+
+}  // namespace
+
 void PowerOnSetup() {
+  plat::OnEndRequest(EndOnRequest);
   BuildCapTable();
   CreateDots();
   nTppX = RoundEven(plat::Screen.TwipsPerPixelX());

@@ -120,6 +120,8 @@ class InputSink {
   virtual void PressLost() = 0;  // something else took the mouse: no click follows
   virtual void DialogButton(int32_t index) = 0;
   virtual void DialogKeyPressed(DialogKey key) = 0;
+  // The window system asks to close the window: its close box, its window manager's or a
+  // task list's close. Reported for every window; the front end decides.
   virtual void CloseBox() = 0;
   // What the program last set no longer holds on the screen; the front end sends it
   // again. For kGone, the native window is dead: it is asked nothing more, and it is
@@ -173,6 +175,8 @@ class Backend {
   // area, a change of stacking, the display going away. False, at once: this backend
   // cannot wait, and the caller sleeps out its tick instead.
   virtual bool WaitForEvent() { return false; }
+  // The end of the session or another request of the system's to end the program is
+  // reported through SystemAsksToEnd (window.h), from within a pump or the wait.
   virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
   [[noreturn]] virtual void EndProcess(int code) = 0;
   // False when the window system has no room for another region.

@@ -29,6 +29,9 @@ std::vector<Window*> g_modals;
 
 bool g_forwardAsked = false;
 
+ClickHandler g_endRequest = nullptr;
+bool g_ending = false;  // the handler is running: what its unloading sets off asks nothing more
+
 // Windows whose native window was destroyed from outside, to be made again after the pump.
 std::vector<Window*> g_gone;
 // Something may have come over the program's windows: all are raised after the pump.
@@ -65,6 +68,19 @@ const Window* TopShown() {
 uint64_t ScreenSends() { return g_sends; }
 
 void DesktopAsksForward() { g_forwardAsked = true; }
+
+void OnEndRequest(ClickHandler handler) { g_endRequest = handler; }
+
+// Not input: it holds while a modal dialog is up, whose window the program's end unloads.
+void SystemAsksToEnd() {
+  if (!g_endRequest || g_ending) return;
+  // Cleared however the handler leaves: one that returns leaves the program running.
+  struct Ending {
+    Ending() { g_ending = true; }
+    ~Ending() { g_ending = false; }
+  } ending;
+  g_endRequest();
+}
 
 bool TakeForwardRequest() {
   if (!g_forwardAsked) return false;
@@ -416,8 +432,14 @@ void Window::DialogKeyPressed(DialogKey key) {
   if (key == DialogKey::kEnter && surface_.defaultButton >= 0) DialogButton(surface_.defaultButton);
 }
 
+// A dialog's close box is the dialog's; a window without one closed from outside asks
+// the program to end.
 void Window::CloseBox() {
-  if (TakesInput()) DeliverCloseBox();
+  if (!design_.closeBox) {
+    SystemAsksToEnd();
+  } else if (TakesInput()) {
+    DeliverCloseBox();
+  }
 }
 
 void Window::DeliverMouseDown(int32_t label, int16_t button, int16_t shift, int32_t xPx,

@@ -145,6 +145,12 @@ void Rescale();
 void DesktopAsksForward();
 // For the wait: true when a request was pending, which the shown windows have now taken.
 bool TakeForwardRequest();
+// The system asks the program to end: a close of one of its sprites from outside (the
+// window manager's close, a task list's end task) or the end of the session. The handler
+// the program installed runs at once, from within the pump or the wait that took the
+// request; it ends the process as the program's own quit does. None installed: ignored.
+void OnEndRequest(ClickHandler handler);
+void SystemAsksToEnd();
 // After a pump: each sprite whose window was destroyed from outside is made again from its
 // design, in its place, with its outline, shown and raised if it was; and when something
 // may have come over them all (a new window manager), the shown sprites are raised in order.

@@ -8,6 +8,16 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+# On a desktop of its own, in a fresh wine prefix: the game on wine's shell desktop
+# (scripts/test-wine-shell.sh; also needs xdotool; screenshots to TARO_SHOTS_DIR if set).
+if [ "${1:-}" = --on-shell-desktop ]; then
+  export WINEPREFIX="$5" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  "$3" wineboot -i >"$WINEPREFIX.boot.log" 2>&1 || { cat "$WINEPREFIX.boot.log" >&2; exit 1; }
+  "$4" -w
+  bash scripts/test-wine-shell.sh "$2" "$3" "$4" ${TARO_SHOTS_DIR:+"$TARO_SHOTS_DIR"}
+  exit
+fi
+
 # On the desktop, in a fresh wine prefix: every program, each in its turn.
 if [ "${1:-}" = --on-desktop ]; then
   build=$2 wine=$3 wineserver=$4
@@ -87,3 +97,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/test-wine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 bash scripts/with-desktop.sh bash "$0" --on-desktop "$(realpath "$build")" "$wine" "$wineserver" \
   "$work/prefix"
+status=$?
+# wine's shell desktop with its taskbar, in a prefix of its own: its 1280 x 800 desktop
+# window needs a larger X screen than the default.
+echo "-- yokeyoke.exe on wine's shell desktop"
+TARO_DESKTOP_SIZE=1600x1024 bash scripts/with-desktop.sh bash "$0" --on-shell-desktop \
+  "$(realpath "$build")" "$wine" "$wineserver" "$work/shell-prefix" || status=1
+exit "$status"

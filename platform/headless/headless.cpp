@@ -340,6 +340,10 @@ void HeadlessBackend::MoveFromOutside(const Window& w, int32_t x, int32_t y) {
   s->sink->Disturbed(Disturbance::kMoved);
 }
 
+void HeadlessBackend::CloseFromOutside(const Window& w) { State(w)->sink->CloseBox(); }
+
+void HeadlessBackend::EndSession() { SystemAsksToEnd(); }
+
 void HeadlessBackend::HideFromOutside(const Window& w) {
   WindowState* s = Mutable(State(w)->id);
   s->visible = false;

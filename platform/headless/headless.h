@@ -129,6 +129,10 @@ class HeadlessBackend final : public Backend {
   void MoveFromOutside(const Window& w, int32_t x, int32_t y);
   void HideFromOutside(const Window& w);
   void DestroyFromOutside(const Window& w);
+  // The window manager's or a task list's close on a window, and the end of the session,
+  // as a platform reports them.
+  void CloseFromOutside(const Window& w);
+  void EndSession();
   // A new window manager that stacks another program's window over the program's, and
   // tells each window it may be covered.
   void NewWindowManager(uint64_t foreign);

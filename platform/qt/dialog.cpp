@@ -25,10 +25,11 @@ void WindowWidget::SetUpDialog() {
   x11::FixedDialogFrame(x11_);
 }
 
-// Only the front end closes a window: the close box is an event like any other.
+// Only the front end closes a window: the close box, or the window manager's close of a
+// managed sprite (WM_DELETE_WINDOW), is an event like any other.
 void WindowWidget::closeEvent(QCloseEvent* e) {
   e->ignore();
-  if (!sink_ || design_.kind != WindowKind::kDialog) return;
+  if (!sink_) return;
   HandlerScope scope;
   sink_->CloseBox();
 }

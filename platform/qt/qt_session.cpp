@@ -25,6 +25,7 @@ QtSession::QtSession(const char* program, char* argv0) : argv_{argv0, nullptr} {
   app_ = std::make_unique<QApplication>(argc_, argv_);
   backend_ = std::make_unique<QtBackend>();
   InstallBackend(backend_.get());
+  sessionEnd_ = std::make_unique<SessionEndWatch>();
 }
 
 QtSession::~QtSession() { InstallBackend(nullptr); }

@@ -19,6 +19,8 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
     s.compositionEnabled = reinterpret_cast<BackendState::CompositionQuery>(
         reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
+    s.windowAttribute = reinterpret_cast<BackendState::AttributeQuery>(
+        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));
   }
 
   WNDCLASSEXW wc{};
@@ -28,13 +30,15 @@ Win32Backend::Win32Backend() : state_(std::make_unique<BackendState>()) {
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = kWindowClass;
   s.windowClass = RegisterClassExW(&wc);
-  s.dialogOwner = CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(s.windowClass), L"", WS_POPUP, 0, 0,
-                                  0, 0, nullptr, nullptr, s.instance, nullptr);
+  s.owner = CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(s.windowClass), L"", WS_POPUP, 0, 0, 0,
+                            0, nullptr, nullptr, s.instance, nullptr);
+  s.WatchStacking();
 }
 
 Win32Backend::~Win32Backend() {
   BackendState& s = *state_;
-  if (s.dialogOwner) ::DestroyWindow(s.dialogOwner);
+  s.StopWatchingStacking();
+  if (s.owner) ::DestroyWindow(s.owner);
   if (s.pictureDc) DeleteDC(s.pictureDc);
   if (s.windowClass) UnregisterClassW(MAKEINTATOM(s.windowClass), s.instance);
 }

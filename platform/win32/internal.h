@@ -74,7 +74,9 @@ class Win32Window;
 struct BackendState {
   HINSTANCE instance = nullptr;
   ATOM windowClass = 0;
-  HWND dialogOwner = nullptr;  // hidden; owning a dialog keeps it out of the taskbar
+  // Hidden, never shown; it owns every window of the program, which keeps them out of
+  // the taskbar (an owned window has no button there).
+  HWND owner = nullptr;
   HDC pictureDc = nullptr;     // scratch memory DC to blit pictures from
   int32_t dpiX = 96, dpiY = 96;  // of the monitor, followed through WM_DPICHANGED
   GdiCache gdi;
@@ -91,6 +93,17 @@ struct BackendState {
   DesktopFacts desktop;  // read with it
   using CompositionQuery = HRESULT(WINAPI*)(BOOL*);
   CompositionQuery compositionEnabled = nullptr;
+  using AttributeQuery = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+  AttributeQuery windowAttribute = nullptr;  // DwmGetWindowAttribute, where there is one
+  static constexpr DWORD kDwmCloaked = 14;    // DWMWA_CLOAKED
+  // The window-event hooks (stacking.cpp): another program's window came, went, moved
+  // over one of ours or took the foreground since the flag was last cleared.
+  std::vector<HWINEVENTHOOK> hooks;
+  bool stackingChanged = false;
+  UINT_PTR settleTimer = 0;  // the pass a window focused over ours asks for, pending
+  uint64_t handled = 0;  // messages our window procedure has had: a look may dispatch some
+  void WatchStacking();
+  void StopWatchingStacking();
   void SetDpi(int32_t x, int32_t y) {
     dpiX = x > 0 ? x : 96;
     dpiY = y > 0 ? y : 96;
@@ -119,6 +132,7 @@ class Win32Window final : public NativeWindow {
   void SetGeometry(const PixelGeometry& geometry) override;
   void SetVisible(bool visible) override;
   void Raise() override;
+  bool Covered() override;
   bool SetOutline(const std::vector<Rect>* outline) override;
   void Changed(SurfaceChange change, int32_t index) override;
   int32_t TextWidth(std::string_view utf8) override;

@@ -46,12 +46,24 @@ void Win32Backend::Pump() {
 
 // Sleeps until a message is queued or sent to the thread: input, a paint, a posted
 // message, or one sent from elsewhere such as the broadcasts of a new work area
-// (WM_SETTINGCHANGE) or display mode (WM_DISPLAYCHANGE). Returns at once when input is
-// already queued, even input a peek has seen and left.
+// (WM_SETTINGCHANGE) or display mode (WM_DISPLAYCHANGE); or until another program's
+// window came over one of ours or took the foreground (stacking.cpp). Returns at once
+// when input is already queued, even input a peek has seen and left.
 bool Win32Backend::WaitForEvent() {
-  state_->PaintDirty();  // what the last pass changed, before the program sleeps
-  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  state_->screen.reset();  // the screen may have changed meanwhile
+  BackendState& s = *state_;
+  s.PaintDirty();  // what the last pass changed, before the program sleeps
+  for (;;) {
+    s.stackingChanged = false;
+    const uint64_t handled = s.handled;
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    // The look hands the messages sent from elsewhere and the hooks' calls to their
+    // handlers and leaves what is queued for the pump. A window moved elsewhere on the
+    // desktop also wakes the wait, through its hook, and is slept through.
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
+    if (s.stackingChanged || s.handled != handled) break;
+  }
+  s.screen.reset();  // the screen may have changed meanwhile
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The window procedure: painting, the cursor, the pop-up menu's items, and the raw mouse,
-// button and close events that it reports to the front end. A report may destroy the
-// window (its handler unloads it), so nothing of the window is touched after one.
+// button and close events that it reports to the front end, and the end of the session.
+// A report may destroy the window (its handler unloads it), so nothing of the window is
+// touched after one.
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/popup_menu.h"
@@ -64,6 +65,7 @@ HCURSOR Win32Window::CursorAt(POINT p) const {
 }
 
 LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  ++backend_.handled;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // the surface covers the whole client area
@@ -133,7 +135,9 @@ LRESULT Win32Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_CLOSE:
-      sink_.CloseBox();  // the front end decides; the window is not closed here
+      // Alt+F4, a task list's end task, taskkill: the front end decides; the window is
+      // not closed here.
+      sink_.CloseBox();
       return 0;
     case WM_WINDOWPOSCHANGED:
       // Another program moved, hid or minimised a sprite: the front end puts it back.
@@ -162,8 +166,23 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(w));
     }
   }
+  // The session's end reaches every top-level window, the hidden owner too. The program
+  // keeps nothing to save, so it agrees; it ends once the end is certain.
+  if (msg == WM_QUERYENDSESSION) return TRUE;
+  if (msg == WM_ENDSESSION) {
+    if (wp) SystemAsksToEnd();
+    return 0;
+  }
   auto* w = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!w) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (!w) {
+    // The hidden owner, closed by a task list like any other window of the program; its
+    // default would destroy it and every window it owns.
+    if (msg == WM_CLOSE) {
+      SystemAsksToEnd();
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
   if (msg == WM_NCDESTROY) {
     // Destroyed by the system rather than by the front end: the window forgets its HWND,
     // and a dialog loop running for it ends.

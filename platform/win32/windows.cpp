@@ -7,7 +7,7 @@ namespace plat::win32 {
 namespace {
 
 constexpr DWORD kSpriteStyle = WS_POPUP;
-constexpr DWORD kSpriteExStyle = WS_EX_TOOLWINDOW;  // no taskbar button
+constexpr DWORD kSpriteExStyle = WS_EX_TOOLWINDOW;  // no taskbar button, nor in Alt+Tab
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
 
@@ -66,8 +66,7 @@ bool Win32Window::Create(const PixelGeometry& geometry) {
                               MAKEINTATOM(backend_.windowClass), caption.c_str(),
                               dialog ? kDialogStyle : kSpriteStyle, r.left, r.top,
                               r.right - r.left, r.bottom - r.top,
-                              dialog ? backend_.dialogOwner : nullptr, nullptr, backend_.instance,
-                              this);
+                              backend_.owner, nullptr, backend_.instance, this);
   --ownChanges_;
   if (!hwnd) return false;
   if (!design_.enabled) EnableWindow(hwnd, FALSE);

@@ -18,9 +18,18 @@ class HeadlessDriver final : public cases::Driver {
   void Press(int32_t x, int32_t y, int16_t button) override { hb_.InjectPress(x, y, button); }
   void Release(int32_t x, int32_t y, int16_t button) override { hb_.InjectRelease(x, y, button); }
   void Settle() override { hb_.Pump(); }
+  void ShowForeign(const plat::PixelGeometry& where) override {
+    HideForeign();
+    foreign_ = hb_.AddForeignWindow(where);
+  }
+  void HideForeign() override {
+    if (foreign_) hb_.RemoveForeign(foreign_);
+    foreign_ = 0;
+  }
 
  private:
   plat::headless::HeadlessBackend& hb_;
+  uint64_t foreign_ = 0;
 };
 
 class BackendCasesTest : public HeadlessTest {
@@ -32,5 +41,6 @@ TEST_F(BackendCasesTest, PlacementsAtEveryScale) { cases::RunPlacements(driver);
 TEST_F(BackendCasesTest, InputReachesTheRightZoneAndClicksOnlyAsItShould) {
   cases::RunInput(driver);
 }
+TEST_F(BackendCasesTest, AnotherProgramsWindowOverThePanelIsCover) { cases::RunCover(driver); }
 
 }  // namespace

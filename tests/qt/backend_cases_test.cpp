@@ -2,6 +2,9 @@
 // read back from the server, input sent through the X test extension (xdotool).
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <memory>
+
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
 #include "tests/shared/backend_cases.h"
@@ -38,9 +41,16 @@ class QtDriver final : public cases::Driver {
   }
   // What was sent has reached the server, and what the server sent back has been handled.
   void Settle() override { desk::PumpFor(150); }
+  void ShowForeign(const plat::PixelGeometry& where) override {
+    if (!foreign_) foreign_ = std::make_unique<QWidget>();
+    desk::ShowPainted(*foreign_, Qt::blue, QRect(where.x, where.y, where.width, where.height));
+    foreign_->raise();
+  }
+  void HideForeign() override { foreign_.reset(); }
 
  private:
   cases::ScaledBackend scaled_;
+  std::unique_ptr<QWidget> foreign_;  // not one of the window layer's: another program's to it
 };
 
 TEST(BackendCases, Placements) {
@@ -51,6 +61,11 @@ TEST(BackendCases, Placements) {
 TEST(BackendCases, Input) {
   QtDriver driver;
   cases::RunInput(driver);
+}
+
+TEST(BackendCases, AnotherProgramsWindowOverThePanelIsCover) {
+  QtDriver driver;
+  cases::RunCover(driver);
 }
 
 }  // namespace

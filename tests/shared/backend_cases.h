@@ -96,6 +96,10 @@ class Driver {
   virtual void Press(int32_t x, int32_t y, int16_t button) = 0;
   virtual void Release(int32_t x, int32_t y, int16_t button) = 0;
   virtual void Settle() = 0;  // until what was sent has been delivered
+  // Another program's ordinary window at `where` (screen pixels), shown, or moved there,
+  // above every window; Hide takes it away.
+  virtual void ShowForeign(const plat::PixelGeometry& where) = 0;
+  virtual void HideForeign() = 0;
 };
 
 std::vector<std::string>& Log();
@@ -139,6 +143,32 @@ inline void RunInput(Driver& d) {
     d.Settle();
     EXPECT_EQ(Log(), c.expected);
   }
+}
+
+// The panel at 100, 100, 40 x 20 pixels: another program's window over it is reported as
+// cover until the next Show raises the panel. (Of one elsewhere on the screen a backend
+// may say either: a raise over it changes nothing that is seen.)
+inline void RunCover(Driver& d) {
+  d.SetTwipsPerPixel(15.0f);
+  static constexpr plat::WindowDesign kPanel{.name = "frmCasePanel", .left = 1500, .top = 1500,
+                                             .width = 600, .height = 300, .backColor = 0x00FF00FF};
+  plat::Form<> panel(kPanel);
+  panel->Show();
+  d.Settle();
+  auto covered = [&] {
+    for (int i = 0; i < 20; ++i) {
+      if (panel->Native()->Covered()) return true;
+      d.Settle();
+    }
+    return false;
+  };
+  EXPECT_FALSE(panel->Native()->Covered()) << "nothing lies over it";
+  d.ShowForeign({110, 90, 200, 150});
+  EXPECT_TRUE(covered()) << "a window over it";
+  panel->Show();
+  d.Settle();
+  EXPECT_FALSE(panel->Native()->Covered()) << "raised over the window again";
+  d.HideForeign();
 }
 
 }  // namespace cases

@@ -9,12 +9,14 @@
 #include "game/random.h"
 #include "panels/panels.h"
 #include "platform/api.h"
+#include "platform/window.h"
 #include "shaping/shapes.h"
 
 namespace taro {
 
 void ResetGameState() {
   Shutdown();
+  plat::OnEndRequest(nullptr);
   frmPoint.Unload();
   frmMenu.Unload();
   hPlayerRgn = nullptr;

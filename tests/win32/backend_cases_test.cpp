@@ -2,9 +2,12 @@
 // geometry read back from the HWND, input through the system's input queue.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/shared/backend_cases.h"
 #include "tests/shared/scaled_backend.h"
 #include "tests/win32/backend_fixture.h"
+#include "tests/win32/foreign_window.h"
 
 namespace {
 
@@ -36,9 +39,16 @@ class Win32Driver final : public cases::Driver {
     win32test::MouseButton(ButtonFlag(button, false));
   }
   void Settle() override { win32test::Settle(); }
+  void ShowForeign(const plat::PixelGeometry& where) override {
+    if (!foreign_) foreign_ = std::make_unique<win32test::ForeignWindow>();
+    ASSERT_NE(foreign_->Hwnd(), nullptr) << "Notepad did not start";
+    foreign_->PlaceOnTop(where);
+  }
+  void HideForeign() override { foreign_.reset(); }
 
  private:
   cases::ScaledBackend& backend_;
+  std::unique_ptr<win32test::ForeignWindow> foreign_;
 };
 
 class BackendCasesTest : public ::testing::Test {
@@ -51,5 +61,6 @@ class BackendCasesTest : public ::testing::Test {
 
 TEST_F(BackendCasesTest, Placements) { cases::RunPlacements(driver_); }
 TEST_F(BackendCasesTest, Input) { cases::RunInput(driver_); }
+TEST_F(BackendCasesTest, AnotherProgramsWindowOverThePanelIsCover) { cases::RunCover(driver_); }
 
 }  // namespace

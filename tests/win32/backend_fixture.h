@@ -25,12 +25,12 @@ class BackendTest : public ::testing::Test {
 };
 
 // The window system delivers input and paints asynchronously: pump until `done` holds,
-// for a second at most. Returns whether it held.
+// for a second (or `ms`) at most. Returns whether it held.
 template <class Done>
-bool PumpUntil(Done done) {
+bool PumpUntil(Done done, DWORD ms = 1000) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > 1000) return false;
+    if (GetTickCount() - start > ms) return false;
     Backend().Pump();
     ::Sleep(5);
   }

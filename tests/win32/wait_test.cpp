@@ -11,6 +11,7 @@
 #include "platform/win32/instance_lock.h"
 #include "platform/window.h"
 #include "tests/win32/backend_fixture.h"
+#include "tests/win32/foreign_window.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ class WaitTest : public win32test::BackendTest {};
 // test instead of hanging it.
 class Watchdog {
  public:
-  explicit Watchdog(HWND hwnd)
-      : thread_([this, hwnd] {
-          for (int i = 0; i < 500 && !done_; ++i) ::Sleep(10);
+  explicit Watchdog(HWND hwnd, int ms = 5000)
+      : thread_([this, hwnd, ms] {
+          for (int i = 0; i < ms / 10 && !done_; ++i) ::Sleep(10);
           if (!done_) {
             fired_ = true;
             PostMessageW(hwnd, WM_NULL, 0, 0);
@@ -116,6 +117,52 @@ TEST_F(WaitTest, ARefusedCopysCallWakesTheWaitAndRaisesAtTheNextShow) {
   EXPECT_EQ(plat::ScreenSends(), sent + 1) << "the Show after the call did not raise";
   w.Show();
   EXPECT_EQ(plat::ScreenSends(), sent + 1) << "the call raised more than once";
+}
+
+// Another program's window moved elsewhere lets the wait sleep on; shown over the sprite,
+// it wakes the wait, the sprite is covered, and the next Show raises it. (It is shown
+// there and takes the focus, as a window opened over the sprite does: of all this wine 8
+// reports to the hooks only the focus, not the show, the move or the new foreground.)
+TEST_F(WaitTest, AnotherProgramsWindowComingOverTheSpriteWakesTheWait) {
+  win32test::ForeignWindow notepad;
+  ASSERT_NE(notepad.Hwnd(), nullptr) << "Notepad did not start";
+  SetWindowPos(notepad.Hwnd(), nullptr, 600, 400, 300, 200, SWP_NOACTIVATE | SWP_NOZORDER);
+  plat::Window w(kSprite);  // at 200, 200, 40 x 40
+  w.CreateNative();
+  w.Show();
+  win32test::Settle();
+  ::Sleep(200);
+  win32test::Settle();
+  auto waitWhile = [&](auto move) {
+    Watchdog dog(win32test::HwndOf(w), 1500);
+    std::thread other([&] {
+      ::Sleep(100);
+      move();
+    });
+    Backend().WaitForEvent();
+    const bool woken = dog.Stop();
+    other.join();
+    win32test::Settle();
+    return woken;
+  };
+  EXPECT_FALSE(waitWhile([&] {
+    SetWindowPos(notepad.Hwnd(), nullptr, 650, 420, 300, 200, SWP_NOACTIVATE | SWP_NOZORDER);
+  })) << "a window moved away from the sprite woke the wait";
+  EXPECT_FALSE(w.Native()->Covered());
+  ShowWindow(notepad.Hwnd(), SW_HIDE);
+  win32test::Settle();
+  SetWindowPos(notepad.Hwnd(), HWND_TOP, 210, 190, 300, 200, SWP_NOACTIVATE);
+  win32test::Settle();
+  EXPECT_TRUE(waitWhile([&] { ShowWindow(notepad.Hwnd(), SW_SHOW); }))
+      << "a window shown over the sprite did not wake the wait";
+  // The window manager may have placed it elsewhere when it was shown: over the sprite again.
+  notepad.PlaceOnTop({210, 190, 300, 200});
+  EXPECT_TRUE(win32test::PumpUntil([&] { return w.Native()->Covered(); }));
+  w.Show();
+  win32test::Settle();
+  EXPECT_FALSE(w.Native()->Covered());
+  const POINT inside{215, 215};
+  EXPECT_EQ(WindowFromPoint(inside), win32test::HwndOf(w));
 }
 
 TEST_F(WaitTest, InputAlreadyQueuedReturnsAtOnce) {

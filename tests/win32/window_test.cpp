@@ -53,6 +53,10 @@ TEST_F(WindowTest, KindsTakeTheirFramesAndStayOutOfTheTaskbar) {
   EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
   EXPECT_FALSE(ex & (WS_EX_TOPMOST | WS_EX_APPWINDOW));
   EXPECT_NE(GetActiveWindow(), s) << "showing a sprite must not activate it";
+  // Owned by a window never shown, so that no taskbar gives it a button.
+  HWND owner = GetWindow(s, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_FALSE(IsWindowVisible(owner));
 
   Window& dw = Make(dialog, 0, 0, false);
   HWND d = Hwnd(dw);
@@ -60,7 +64,7 @@ TEST_F(WindowTest, KindsTakeTheirFramesAndStayOutOfTheTaskbar) {
   EXPECT_EQ(dstyle & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
   EXPECT_FALSE(dstyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
   EXPECT_TRUE(GetWindowLongPtrW(d, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-  EXPECT_NE(GetWindow(d, GW_OWNER), nullptr) << "an owned window has no taskbar button";
+  EXPECT_EQ(GetWindow(d, GW_OWNER), owner) << "an owned window has no taskbar button";
   wchar_t caption[32] = {};
   GetWindowTextW(d, caption, 32);
   EXPECT_STREQ(caption, L"バージョン情報");
