@@ -7,6 +7,7 @@
 
 #include "platform/font_stand_ins.h"
 #include "platform/types.h"
+#include "tests/win32/glyphs.h"
 #include "platform/win32/internal.h"
 
 namespace {
@@ -38,12 +39,7 @@ TEST(FontTest, DesignFontsHaveTheirSizeWeightAndEveryGlyph) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(cache.FontOf(c.font), font) << "made once";
     HGDIOBJ old = SelectObject(dc, font);
-    const std::wstring text = c.text;
-    std::wstring glyphs(text.size(), L'\0');
-    ASSERT_NE(GetGlyphIndicesW(dc, text.c_str(), int(text.size()),
-                               reinterpret_cast<WORD*>(glyphs.data()), GGI_MARK_NONEXISTING_GLYPHS),
-              GDI_ERROR);
-    EXPECT_EQ(glyphs.find(wchar_t(0xFFFF)), std::wstring::npos) << "a character has no glyph";
+    win32test::ExpectEveryGlyph(dc, c.text);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     // The em height is the point size; faces round their ascent and descent apart.

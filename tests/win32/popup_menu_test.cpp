@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "tests/win32/glyphs.h"
 #include "platform/win32/popup_menu.h"
 
 namespace {
@@ -58,12 +59,7 @@ TEST(PopupMenuTest, ItemsAreOwnerDrawnInAFaceWithEveryGlyphAtTheMenuFontsSize) {
     const auto* item = reinterpret_cast<const PopupMenu::Item*>(info.dwItemData);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, c.text);
-    const std::wstring text = c.text;
-    std::wstring glyphs(text.size(), L'\0');
-    ASSERT_NE(GetGlyphIndicesW(dc, text.c_str(), int(text.size()),
-                               reinterpret_cast<WORD*>(glyphs.data()), GGI_MARK_NONEXISTING_GLYPHS),
-              GDI_ERROR);
-    EXPECT_EQ(glyphs.find(wchar_t(0xFFFF)), std::wstring::npos) << "a character has no glyph";
+    win32test::ExpectEveryGlyph(dc, c.text);
   }
   SelectObject(dc, old);
   DeleteDC(dc);
