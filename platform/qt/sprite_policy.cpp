@@ -30,9 +30,12 @@ class PastWindowManager final : public SpritePolicy {
     return shown ? x11::Map(w.X11()) : x11::Unmap(w.X11());
   }
   bool MayShowNow(WindowWidget&, std::function<void()>) const override { return true; }
-  void BeforeShow(WindowWidget&) const override {}
+  // The toolkit counts a window it hid as exposed only once it hears of its map.
+  void BeforeShow(WindowWidget& w) const override { x11::HearStructure(w.X11(), true); }
+  // From now on the toolkit is told of every move itself (TellToolkitPlace), and the
+  // server sends it no echo of them: each would wake it and cost it round trips.
   void AfterShow(WindowWidget& w) const override {
-    if (w.Plain()) x11::HearStructure(w.X11(), false);
+    x11::HearStructure(w.X11(), false);
     if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w.X11());
   }
   void BeforeHide(WindowWidget&) const override {}

@@ -14,8 +14,9 @@ class WindowRecord;
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
 bool Move(WindowRecord& r, int x, int y);
-// Whether the server tells the toolkit of a sprite's maps, moves and restacks. A sprite the
-// server paints needs none of them, and each would wake the toolkit's reader thread.
+// Whether the server tells the toolkit of a sprite's maps, moves and restacks. A shown
+// sprite past the window manager needs none of them (we tell the toolkit its place), and
+// each would wake the toolkit's reader thread.
 void HearStructure(WindowRecord& r, bool hear);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
