@@ -1,9 +1,13 @@
 // A sprite the toolkit paints, after moves of our own whose echoes the toolkit
 // never hears: painted, resized, shaped, hit and shown again exactly where the
-// server has it.
+// server has it, and placed there in the toolkit's own idea too.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QImage>
+#include <xcb/xcb.h>
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
@@ -18,6 +22,33 @@ int Wrong(const QRect& area, QRgb colour) {
   return wrong;
 }
 bool All(const QRect& area, QRgb c) { return Wrong(area, c) == 0; }
+
+// Counts the structure notices of one window that reach the toolkit's connection, before
+// any filter of the backend's has looked at them.
+class Notices final : public QAbstractNativeEventFilter {
+ public:
+  explicit Notices(uint64_t window) : window_(uint32_t(window)) {
+    QCoreApplication::eventDispatcher()->installNativeEventFilter(this);
+  }
+  ~Notices() override { QCoreApplication::eventDispatcher()->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == window_)
+      ++configures;
+    return false;
+  }
+  int configures = 0;
+
+ private:
+  uint32_t window_;
+};
+
+// Where the toolkit itself believes the window stands.
+QRect ToolkitPlace(const plat::Window& w) {
+  const QWidget& widget = desk::WidgetOf(w);
+  return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
 
 TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   static const plat::Color pixels[] = {0x000000FF};
@@ -35,11 +66,18 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(101, 101, 19, 19), 0xff00ff00); }));
   desk::PumpFor(100);
   const int tx = int(plat::Screen.TwipsPerPixelX());
-  for (int i = 1; i <= 20; ++i) {
-    desk::Place(w, 100 + 10 * i, 100 + 5 * i, 20, 20);
-    desk::PumpFor(20);
+  {
+    // The server sends the toolkit no echo of the moves: each would wake it and cost it
+    // round trips. It is told each place all the same.
+    Notices notices(desk::XWindowOf(w));
+    for (int i = 1; i <= 20; ++i) {
+      desk::Place(w, 100 + 10 * i, 100 + 5 * i, 20, 20);
+      EXPECT_EQ(ToolkitPlace(w), QRect(100 + 10 * i, 100 + 5 * i, 20, 20)) << i;
+      desk::PumpFor(20);
+    }
+    desk::PumpFor(100);
+    EXPECT_EQ(notices.configures, 0);
   }
-  desk::PumpFor(100);
   EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 20, 20));
   EXPECT_TRUE(All(QRect(301, 201, 19, 19), 0xff00ff00));
   EXPECT_TRUE(All(QRect(300, 200, 1, 1), 0xffff0000));
@@ -54,6 +92,7 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   desk::Place(w, 300, 200, 10, 10);
   desk::PumpFor(100);
   EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 10, 10));
+  EXPECT_EQ(ToolkitPlace(w), QRect(300, 200, 10, 10));
   desk::Place(w, 300, 200, 50, 50);
   ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(301, 200, 49, 50), qRgb(200, 200, 200)); }))
       << Wrong(QRect(301, 200, 49, 50), qRgb(200, 200, 200));
@@ -73,6 +112,7 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(101, 100, 19, 20), 0xff00ff00); }));
   desk::Place(w, 250, 150, 20, 20);
   desk::PumpFor(100);
+  EXPECT_EQ(ToolkitPlace(w), QRect(250, 150, 20, 20));
   // Input after moves: a press lands at its window-relative place.
   Events().clear();
   desk::Click(255, 157);
