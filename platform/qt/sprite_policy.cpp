@@ -31,11 +31,12 @@ class PastWindowManager final : public SpritePolicy {
   }
   bool MayShowNow(WindowWidget&, std::function<void()>) const override { return true; }
   // The toolkit counts a window it hid as exposed only once it hears of its map.
-  void BeforeShow(WindowWidget& w) const override { x11::HearStructure(w.X11(), true); }
+  void BeforeShow(WindowWidget& w) const override { x11::HearOf(w.X11(), true, true); }
   // From now on the toolkit is told of every move itself (TellToolkitPlace), and the
-  // server sends it no echo of them: each would wake it and cost it round trips.
+  // server sends it no echo of them: each would wake it and cost it round trips. Nor does
+  // it hear exposures of a window the server paints, such as each new outline makes.
   void AfterShow(WindowWidget& w) const override {
-    x11::HearStructure(w.X11(), false);
+    x11::HearOf(w.X11(), false, !w.Plain());
     if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w.X11());
   }
   void BeforeHide(WindowWidget&) const override {}

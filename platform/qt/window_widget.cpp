@@ -133,6 +133,7 @@ void WindowWidget::LeavePlain() {
   if (!plain_) return;
   plain_ = false;
   setAttribute(Qt::WA_PaintOnScreen, false);
+  x11::HearOf(X11(), !X11().structureMuted, true);  // the toolkit paints it from now on
 }
 
 bool WindowWidget::TakeTextShown() {

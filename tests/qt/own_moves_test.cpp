@@ -143,3 +143,28 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   EXPECT_TRUE(All(QRect(350, 250, 1, 1), 0xffff0000));
 }
 }  // namespace
+
+namespace {
+// A sprite the server painted in its colour, until it shows a picture: from then on the
+// toolkit paints it, also where a window that covered it goes away.
+TEST(OwnMoves, ASpriteTheServerPaintedIsPaintedByTheToolkitOnceItShowsAPicture) {
+  static const plat::Color pixels[] = {0x000000FF};
+  static const plat::Picture picture{1, 1, pixels};
+  static const plat::WindowDesign design{.name = "plain", .backColor = plat::RGB(0, 255, 0)};
+  plat::Window w(design);
+  desk::ShowAt(w, 100, 100, 20, 20, 0);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(100, 100, 20, 20), 0xff00ff00); }));
+  for (int i = 1; i <= 5; ++i) {
+    desk::Place(w, 100 + 20 * i, 100, 20, 20);
+    desk::PumpFor(20);
+  }
+  w.SetPicture(&picture);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(200, 100, 1, 1), 0xffff0000); }));
+  QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+  desk::ShowPainted(cover, Qt::blue, QRect(190, 90, 40, 40));
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(190, 90, 40, 40), 0xff0000ff); }));
+  cover.hide();
+  EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(200, 100, 1, 1), 0xffff0000); }));
+  EXPECT_TRUE(All(QRect(201, 100, 19, 20), 0xff00ff00)) << Wrong(QRect(201, 100, 19, 20), 0xff00ff00);
+}
+}  // namespace
