@@ -32,11 +32,12 @@ class PastWindowManager final : public SpritePolicy {
   bool MayShowNow(WindowWidget&, std::function<void()>) const override { return true; }
   // The toolkit counts a window it hid as exposed only once it hears of its map.
   void BeforeShow(WindowWidget& w) const override { x11::HearOf(w.X11(), true, true); }
-  // From now on the toolkit is told of every move itself (TellToolkitPlace), and the
-  // server sends it no echo of them: each would wake it and cost it round trips. Nor does
-  // it hear exposures of a window the server paints, such as each new outline makes.
+  // A window the server paints needs no structure notices (the toolkit is told of its
+  // moves, TellToolkitPlace) nor exposures (each new outline makes some): each would wake
+  // the toolkit. One it paints does not paint what comes out from under the taskbar
+  // without them; the echoes of our moves are dropped before it sees them (EventFilter).
   void AfterShow(WindowWidget& w) const override {
-    x11::HearOf(w.X11(), false, !w.Plain());
+    if (w.Plain()) x11::HearOf(w.X11(), false, false);
     if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w.X11());
   }
   void BeforeHide(WindowWidget&) const override {}

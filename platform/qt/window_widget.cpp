@@ -133,7 +133,7 @@ void WindowWidget::LeavePlain() {
   if (!plain_) return;
   plain_ = false;
   setAttribute(Qt::WA_PaintOnScreen, false);
-  x11::HearOf(X11(), !X11().structureMuted, true);  // the toolkit paints it from now on
+  x11::HearOf(X11(), true, true);  // the toolkit needs its window's notices to paint it
 }
 
 bool WindowWidget::TakeTextShown() {

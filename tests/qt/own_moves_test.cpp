@@ -3,9 +3,7 @@
 // server has it, and placed there in the toolkit's own idea too.
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <xcb/xcb.h>
 
@@ -23,26 +21,12 @@ int Wrong(const QRect& area, QRgb colour) {
 }
 bool All(const QRect& area, QRgb c) { return Wrong(area, c) == 0; }
 
-// Counts the structure notices of one window that reach the toolkit's connection, before
-// any filter of the backend's has looked at them.
-class Notices final : public QAbstractNativeEventFilter {
- public:
-  explicit Notices(uint64_t window) : window_(uint32_t(window)) {
-    QCoreApplication::eventDispatcher()->installNativeEventFilter(this);
-  }
-  ~Notices() override { QCoreApplication::eventDispatcher()->removeNativeEventFilter(this); }
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-        reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == window_)
-      ++configures;
-    return false;
-  }
-  int configures = 0;
-
- private:
-  uint32_t window_;
-};
+// The requests sent on the toolkit's connection so far, by its sequence number.
+unsigned Sent() {
+  auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x ? x->connection() : nullptr;
+  return c ? xcb_no_operation(c).sequence : 0;
+}
 
 // Where the toolkit itself believes the window stands.
 QRect ToolkitPlace(const plat::Window& w) {
@@ -67,16 +51,16 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   desk::PumpFor(100);
   const int tx = int(plat::Screen.TwipsPerPixelX());
   {
-    // The server sends the toolkit no echo of the moves: each would wake it and cost it
-    // round trips. It is told each place all the same.
-    Notices notices(desk::XWindowOf(w));
+    // A move is one request: the toolkit, told each place, asks nothing after the echo
+    // of one (coordinates, frame margins). The marks between them are requests too.
+    const unsigned before = Sent();
     for (int i = 1; i <= 20; ++i) {
       desk::Place(w, 100 + 10 * i, 100 + 5 * i, 20, 20);
       EXPECT_EQ(ToolkitPlace(w), QRect(100 + 10 * i, 100 + 5 * i, 20, 20)) << i;
       desk::PumpFor(20);
     }
     desk::PumpFor(100);
-    EXPECT_EQ(notices.configures, 0);
+    EXPECT_EQ(Sent() - before, 20u + 1u);
   }
   EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 20, 20));
   EXPECT_TRUE(All(QRect(301, 201, 19, 19), 0xff00ff00));

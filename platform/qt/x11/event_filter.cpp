@@ -42,9 +42,9 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
   // An echo of our own move of a sprite, whose place the toolkit has been told already
   // (TellToolkitPlace): it would answer it with round trips for coordinates and frame
-  // margins. A sprite past the window manager is sent none once shown (HearOf); a
-  // managed one's place comes in the window manager's synthetic notices, and a notice
-  // that places it elsewhere is news the toolkit hears.
+  // margins. A sprite the server paints is sent none (HearOf); a managed one's place comes
+  // in the window manager's synthetic notices, and a notice that places it elsewhere is
+  // news the toolkit hears.
   const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
   if (c.event != c.window) return false;
   const WindowRecord* r = x_.Find(c.window);

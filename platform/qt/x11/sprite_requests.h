@@ -15,9 +15,9 @@ bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
 bool Move(WindowRecord& r, int x, int y);
 // What the server tells the toolkit of a sprite beyond its input: its maps, moves and
-// restacks (structure), which a shown sprite past the window manager needs none of (we tell
-// the toolkit its place), and the parts to paint again (exposures), which a sprite the server
-// paints needs none of. Each notice would wake the toolkit's reader thread.
+// restacks (structure) and the parts to paint again (exposures). A shown sprite the server
+// paints needs neither (we tell the toolkit its place), and each notice would wake the
+// toolkit's reader thread.
 void HearOf(WindowRecord& r, bool structure, bool exposures);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
