@@ -30,9 +30,14 @@ class PastWindowManager final : public SpritePolicy {
     return shown ? x11::Map(w.X11()) : x11::Unmap(w.X11());
   }
   bool MayShowNow(WindowWidget&, std::function<void()>) const override { return true; }
-  void BeforeShow(WindowWidget&) const override {}
+  // The toolkit counts a window it hid as exposed only once it hears of its map.
+  void BeforeShow(WindowWidget& w) const override { x11::HearOf(w.X11(), true, true); }
+  // A window the server paints needs no structure notices (the toolkit is told of its
+  // moves, TellToolkitPlace) nor exposures (each new outline makes some): each would wake
+  // the toolkit. One it paints does not paint what comes out from under the taskbar
+  // without them; the echoes of our moves are dropped before it sees them (EventFilter).
   void AfterShow(WindowWidget& w) const override {
-    if (w.Plain()) x11::HearStructure(w.X11(), false);
+    if (w.Plain()) x11::HearOf(w.X11(), false, false);
     if (w.testAttribute(Qt::WA_TranslucentBackground)) x11::ForgetEarlyShadow(w.X11());
   }
   void BeforeHide(WindowWidget&) const override {}

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/sprite_policy.h"
+#include "platform/qt/toolkit_geometry.h"
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/shadows.h"
 #include "platform/qt/x11/sprite_requests.h"
@@ -132,7 +133,7 @@ void WindowWidget::LeavePlain() {
   if (!plain_) return;
   plain_ = false;
   setAttribute(Qt::WA_PaintOnScreen, false);
-  x11::HearStructure(X11(), true);  // the toolkit needs its window's place to paint it
+  x11::HearOf(X11(), true, true);  // the toolkit needs its window's notices to paint it
 }
 
 bool WindowWidget::TakeTextShown() {
@@ -253,6 +254,11 @@ void QtWindow::Disturbed(Disturbance what, QPoint at) {
       if (at == geometry_.topLeft() || std::find(std::begin(recent_), std::end(recent_), at) != std::end(recent_))
         return;
       movedAway_ = true;
+      // The toolkit hears nothing of it itself; it paints and maps the pointer by its place.
+      if (widget_->X11().structureMuted) {
+        const qreal k = widget_->devicePixelRatioF();
+        TellToolkitPlace(*widget_, QRect((QPointF(at) / k).toPoint(), geometry_.size()));
+      }
       break;
     case Disturbance::kHidden:
       if (!mapped_) return;
@@ -295,9 +301,13 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
-  if (!(moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y()))) {
+  // Either way the toolkit is told the place itself: the echo of the move is not for it.
+  if (moveOnly && everShown_ && w.IsSprite() && x11::Move(w.X11(), r.x(), r.y())) {
+    TellToolkitPlace(w, r);
+  } else {
     if (!w.IsSprite()) w.setFixedSize(r.size());
     w.setGeometry(r);  // the client area; sprites have no frame
+    if (w.X11().structureMuted) TellToolkitPlace(w, r);
   }
   ApplyShown();
 }

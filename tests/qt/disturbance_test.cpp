@@ -58,7 +58,11 @@ TEST_F(Disturbance, AMoveUnmapOrDestroyFromOutsideIsPutRightByTheNextPass) {
   XMoveWindow(d, X(), 10, 10);
   XSync(d, False);
   desk::PumpFor(100);
+  // Heard, though the toolkit hears no notices of its own for the sprite.
+  const QWidget& widget = desk::WidgetOf(panel);
+  EXPECT_EQ(widget.mapToGlobal(QPoint(0, 0)), QPoint(10, 10)) << "the toolkit missed the move";
   EXPECT_TRUE(PutRight(panel, d)) << "a move by another client was not undone";
+  EXPECT_EQ(widget.mapToGlobal(QPoint(0, 0)), QPoint(kX, kY));
 
   XUnmapWindow(d, X());
   XSync(d, False);

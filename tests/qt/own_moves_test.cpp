@@ -1,9 +1,11 @@
 // A sprite the toolkit paints, after moves of our own whose echoes the toolkit
 // never hears: painted, resized, shaped, hit and shown again exactly where the
-// server has it.
+// server has it, and placed there in the toolkit's own idea too.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <xcb/xcb.h>
 
 #include "platform/api.h"
 #include "tests/qt/desktop.h"
@@ -18,6 +20,19 @@ int Wrong(const QRect& area, QRgb colour) {
   return wrong;
 }
 bool All(const QRect& area, QRgb c) { return Wrong(area, c) == 0; }
+
+// The requests sent on the toolkit's connection so far, by its sequence number.
+unsigned Sent() {
+  auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x ? x->connection() : nullptr;
+  return c ? xcb_no_operation(c).sequence : 0;
+}
+
+// Where the toolkit itself believes the window stands.
+QRect ToolkitPlace(const plat::Window& w) {
+  const QWidget& widget = desk::WidgetOf(w);
+  return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
 
 TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   static const plat::Color pixels[] = {0x000000FF};
@@ -35,11 +50,18 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(101, 101, 19, 19), 0xff00ff00); }));
   desk::PumpFor(100);
   const int tx = int(plat::Screen.TwipsPerPixelX());
-  for (int i = 1; i <= 20; ++i) {
-    desk::Place(w, 100 + 10 * i, 100 + 5 * i, 20, 20);
-    desk::PumpFor(20);
+  {
+    // A move is one request: the toolkit, told each place, asks nothing after the echo
+    // of one (coordinates, frame margins). The marks between them are requests too.
+    const unsigned before = Sent();
+    for (int i = 1; i <= 20; ++i) {
+      desk::Place(w, 100 + 10 * i, 100 + 5 * i, 20, 20);
+      EXPECT_EQ(ToolkitPlace(w), QRect(100 + 10 * i, 100 + 5 * i, 20, 20)) << i;
+      desk::PumpFor(20);
+    }
+    desk::PumpFor(100);
+    EXPECT_EQ(Sent() - before, 20u + 1u);
   }
-  desk::PumpFor(100);
   EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 20, 20));
   EXPECT_TRUE(All(QRect(301, 201, 19, 19), 0xff00ff00));
   EXPECT_TRUE(All(QRect(300, 200, 1, 1), 0xffff0000));
@@ -54,6 +76,7 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   desk::Place(w, 300, 200, 10, 10);
   desk::PumpFor(100);
   EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(300, 200, 10, 10));
+  EXPECT_EQ(ToolkitPlace(w), QRect(300, 200, 10, 10));
   desk::Place(w, 300, 200, 50, 50);
   ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(301, 200, 49, 50), qRgb(200, 200, 200)); }))
       << Wrong(QRect(301, 200, 49, 50), qRgb(200, 200, 200));
@@ -73,6 +96,7 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(101, 100, 19, 20), 0xff00ff00); }));
   desk::Place(w, 250, 150, 20, 20);
   desk::PumpFor(100);
+  EXPECT_EQ(ToolkitPlace(w), QRect(250, 150, 20, 20));
   // Input after moves: a press lands at its window-relative place.
   Events().clear();
   desk::Click(255, 157);
@@ -101,5 +125,30 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   w.Show();
   EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(351, 250, 9, 20), 0xff00ff00); }));
   EXPECT_TRUE(All(QRect(350, 250, 1, 1), 0xffff0000));
+}
+}  // namespace
+
+namespace {
+// A sprite the server painted in its colour, until it shows a picture: from then on the
+// toolkit paints it, also where a window that covered it goes away.
+TEST(OwnMoves, ASpriteTheServerPaintedIsPaintedByTheToolkitOnceItShowsAPicture) {
+  static const plat::Color pixels[] = {0x000000FF};
+  static const plat::Picture picture{1, 1, pixels};
+  static const plat::WindowDesign design{.name = "plain", .backColor = plat::RGB(0, 255, 0)};
+  plat::Window w(design);
+  desk::ShowAt(w, 100, 100, 20, 20, 0);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(100, 100, 20, 20), 0xff00ff00); }));
+  for (int i = 1; i <= 5; ++i) {
+    desk::Place(w, 100 + 20 * i, 100, 20, 20);
+    desk::PumpFor(20);
+  }
+  w.SetPicture(&picture);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(200, 100, 1, 1), 0xffff0000); }));
+  QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+  desk::ShowPainted(cover, Qt::blue, QRect(190, 90, 40, 40));
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(190, 90, 40, 40), 0xff0000ff); }));
+  cover.hide();
+  EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(200, 100, 1, 1), 0xffff0000); }));
+  EXPECT_TRUE(All(QRect(201, 100, 19, 20), 0xff00ff00)) << Wrong(QRect(201, 100, 19, 20), 0xff00ff00);
 }
 }  // namespace

@@ -15,6 +15,10 @@ namespace {
 bool PastWindowManager(const WindowRecord& r) {
   return r.Widget().windowFlags().testFlag(Qt::BypassWindowManagerHint);
 }
+// Sprites are frameless either way; dialogs are framed.
+bool Sprite(const WindowRecord& r) {
+  return r.Widget().windowFlags().testFlag(Qt::FramelessWindowHint);
+}
 
 }  // namespace
 
@@ -36,15 +40,15 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
     return r && PastWindowManager(*r);
   }
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
-  // An echo of our own move or restack of a sprite past the window manager, which the
-  // toolkit would answer with up to seven round trips (states, coordinates, frame
-  // margins). A window the toolkit paints is not painted right without them (parts that
-  // come out from under the taskbar stay blank), so only those that tell it nothing new
-  // are dropped; a window the server paints is sent none (HearStructure).
+  // An echo of our own move of a sprite, whose place the toolkit has been told already
+  // (TellToolkitPlace): it would answer it with round trips for coordinates and frame
+  // margins. A sprite the server paints is sent none (HearOf); a managed one's place comes
+  // in the window manager's synthetic notices, and a notice that places it elsewhere is
+  // news the toolkit hears.
   const auto& c = *reinterpret_cast<const xcb_configure_notify_event_t*>(e);
   if (c.event != c.window) return false;
   const WindowRecord* r = x_.Find(c.window);
-  if (!r || !PastWindowManager(*r)) return false;
+  if (!r || !Sprite(*r) || !(PastWindowManager(*r) || (e->response_type & 0x80))) return false;
   const QRect known = r->Widget().geometry();
   return known == QRect(c.x, c.y, c.width, c.height);
 }

@@ -39,18 +39,19 @@ bool Move(WindowRecord& r, int x, int y) {
   return true;
 }
 
-void HearStructure(WindowRecord& r, bool hear) {
+void HearOf(WindowRecord& r, bool structure, bool exposures) {
   const Connection* x = Connection::Get();
-  if (!x || r.structureMuted == !hear) return;
-  r.structureMuted = !hear;
-  // The toolkit's own mask for a top-level window, with or without the structure notices.
+  if (!x || (r.structureMuted == !structure && r.exposuresMuted == !exposures)) return;
+  r.structureMuted = !structure;
+  r.exposuresMuted = !exposures;
+  // The toolkit's own mask for a top-level window, less what is not wanted.
   uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                   XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                   XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
                   XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION |
-                  XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE |
-                  XCB_EVENT_MASK_PROPERTY_CHANGE;
-  if (hear) mask |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                  XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  if (structure) mask |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  if (exposures) mask |= XCB_EVENT_MASK_EXPOSURE;
   xcb_change_window_attributes(x->Xcb(), r.Id(), XCB_CW_EVENT_MASK, &mask);
 }
 

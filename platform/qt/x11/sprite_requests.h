@@ -14,9 +14,11 @@ class WindowRecord;
 bool Map(WindowRecord& r);
 bool Unmap(WindowRecord& r);
 bool Move(WindowRecord& r, int x, int y);
-// Whether the server tells the toolkit of a sprite's maps, moves and restacks. A sprite the
-// server paints needs none of them, and each would wake the toolkit's reader thread.
-void HearStructure(WindowRecord& r, bool hear);
+// What the server tells the toolkit of a sprite beyond its input: its maps, moves and
+// restacks (structure) and the parts to paint again (exposures). A shown sprite the server
+// paints needs neither (we tell the toolkit its place), and each notice would wake the
+// toolkit's reader thread.
+void HearOf(WindowRecord& r, bool structure, bool exposures);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();

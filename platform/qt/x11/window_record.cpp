@@ -14,6 +14,7 @@ uint32_t WindowRecord::Id() {
     Connection* x = Connection::Get();
     if (x && id_) x->Remove(id_);
     id_ = id;
+    structureMuted = exposuresMuted = false;  // a new window hears what the toolkit asked
     if (x) x->Add(id_, *this);
   }
   return id_;

@@ -35,6 +35,7 @@ class WindowRecord {
   // mapped the window again, and is no news.
   int unmapsAsked = 0;
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
+  bool exposuresMuted = false;  // nor exposures (the server paints the window)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   ManagedLife managed;
   MoveFlow moves;  // a managed sprite's, move_flow.h
