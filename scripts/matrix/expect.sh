@@ -33,9 +33,16 @@ bottom_of_primary() {
 }
 
 # taskbar_of CLASS: the shown window of WM_CLASS CLASS along the primary's bottom edge.
+# The same box twice, half a second apart: a panel grows while it fills in its launchers.
 taskbar_of() {
+  local first
   # shellcheck disable=SC2046
-  bottom_of_primary $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null)
+  bottom_of_primary $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null) || return 1
+  first=$TARO_EXPECT_TASKBAR
+  sleep 0.5
+  # shellcheck disable=SC2046
+  bottom_of_primary $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null) &&
+    [ "$TARO_EXPECT_TASKBAR" = "$first" ]
 }
 
 # taskbar_unnamed: a shown top-level window with no WM_CLASS along the primary's bottom edge
