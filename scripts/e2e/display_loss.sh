@@ -44,8 +44,10 @@ until_true() {
   done
 }
 tree() { xwininfo -root -tree 2>/dev/null; }
-panel_line() { tree | grep -m1 ' 80x39+'; }
-has_caps() { tree | grep -Eq ' [78]x18\+'; }  # the balloon's ends, there while it talks
+# The whole tree is read before a match is judged: a reader that stops at its match
+# leaves xwininfo writing into a closed pipe, and under pipefail a found line reads as none.
+panel_line() { tree | awk '/ 80x39\+/ && !n++ { print } END { exit !n }'; }
+has_caps() { tree | grep -E ' [78]x18\+' >/dev/null; }  # the balloon's ends, there while it talks
 no_caps() { ! has_caps; }
 unmapped() { xwininfo -id "$1" 2>/dev/null | grep -q IsUnMapped; }
 gone() {  # gone, or a zombie waiting to be reaped
