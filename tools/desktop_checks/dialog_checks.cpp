@@ -56,7 +56,11 @@ void FrameCheck(Session& s, xcb_window_t dialog) {
 std::string Round(Session& s, int round) {
   const std::string n = "round " + std::to_string(round) + ": ";
   s.Press(kStartZone, 3);
-  if (!Until(3, [&] { return probe::KeyboardGrabbed(s.ps); })) return n + "no menu";
+  if (!Until(8, [&] { return probe::KeyboardGrabbed(s.ps); })) {
+    // A menu that opens late would hold the game in its loop through every later check.
+    if (Until(5, [&] { return probe::KeyboardGrabbed(s.ps); })) s.input.Key(kKeyEscape);
+    return n + "no menu";
+  }
   Pause(200);
   s.input.Key(kKeyDown);
   s.input.Key(kKeyReturn);
