@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "session.h"
@@ -52,16 +54,24 @@ struct MoveLog {
   std::map<xcb_window_t, std::pair<int, int>> places;
 };
 
-// The process that made the window manager's check window, as the server knows it.
+// What the X-Resource query takes for each client it is asked about, {window, what to
+// tell}, under the library's own type.
+template <typename... A>
+std::tuple<A...> ArgumentsOf(xcb_res_query_client_ids_cookie_t (*)(A...));
+using ClientAsked = std::remove_const_t<
+    std::remove_pointer_t<std::tuple_element_t<2, decltype(ArgumentsOf(&xcb_res_query_client_ids))>>>;
+
+// The process that made the window manager's check window, as the server knows it: many
+// managers put no pid on their own windows.
 std::optional<pid_t> ClientPid(xcb_connection_t* c, xcb_window_t w) {
-  xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+  const ClientAsked asked{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
   xcb_res_query_client_ids_reply_t* r =
-      xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr);
+      xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &asked), nullptr);
   if (!r) return std::nullopt;
   std::optional<pid_t> pid;
+  // Only the pid was asked for: each value is one.
   for (auto it = xcb_res_query_client_ids_ids_iterator(r); it.rem; xcb_res_client_id_value_next(&it))
-    if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length == 4)
-      pid = pid_t(*xcb_res_client_id_value_value(it.data));
+    if (it.data->length == 4) pid = pid_t(*xcb_res_client_id_value_value(it.data));
   std::free(r);
   return pid;
 }
