@@ -48,10 +48,8 @@ void SendSkipState(const Connection& x, xcb_window_t w) {
 // some keep a full-screen window in the ordinary layer, and the sprite goes under that.
 void SendRestack(const Connection& x, xcb_window_t w) {
   const xcb_window_t film = x.Watch() ? x.Watch()->FullScreenCeiling() : xcb_window_t(XCB_WINDOW_NONE);
-  if (film != XCB_WINDOW_NONE)
-    x.AskAsPager(w, x.Atom().restackWindow, {2, film, XCB_STACK_MODE_BELOW});
-  else
-    x.AskAsPager(w, x.Atom().restackWindow, {2 /* from a pager */, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+  x.AskAsPager(w, x.Atom().restackWindow,
+               {2 /* from a pager */, film, film ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE});
 }
 
 // Wakes the toolkit's wait then, which sweeps.

@@ -20,8 +20,9 @@ struct MoveFlow {
   std::optional<Point> held;  // the latest asked while one was in flight
 };
 
-// Sends the move, or holds it while another is in flight (sent again unanswered after 1,
-// 2, 4, then every 8 seconds, in case a window manager answers none).
+// Sends the move, or holds it while another is in flight. A move asked once the last has
+// gone unanswered for 1, 2, 4, then 8 seconds is sent anyway, in case a window manager
+// answers none.
 void MoveManaged(WindowRecord& r, int x, int y);
 // A notice of the window's place: it answers the move in flight, and the held move goes
 // out; true when it is at the place that move asked for (no news).
