@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/font_stand_ins.h"
+#include "platform/picture_scale.h"
 #include "platform/win32/internal.h"
 
 namespace plat::win32 {
@@ -175,12 +176,14 @@ HCURSOR GdiCache::CursorOf(const Cursor& cursor) {
   return cur;
 }
 
-HICON GdiCache::IconOf(const Picture& picture) {
-  if (auto it = icons_.find(&picture); it != icons_.end()) return it->second;
-  HICON icon = nullptr;
-  if (picture.width > 0 && picture.height > 0 && picture.pixels)
-    icon = MakeIcon(true, picture.width, picture.height, picture.pixels, nullptr, 0, 0);
-  icons_.emplace(&picture, icon);
+HICON GdiCache::IconOf(const Picture& picture, int32_t size) {
+  const auto key = std::pair(&picture, size);
+  if (auto it = icons_.find(key); it != icons_.end()) return it->second;
+  const std::vector<Color> pixels = ScaleNearest(picture, size, size);
+  HICON icon = pixels.empty() || !picture.pixels
+                   ? nullptr
+                   : MakeIcon(true, size, size, pixels.data(), nullptr, 0, 0);
+  icons_.emplace(key, icon);
   return icon;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ class GdiCache {
 
   HBITMAP Bitmap(const Picture& picture);  // a top-down 32-bit DIB section
   HCURSOR CursorOf(const Cursor& cursor);
-  HICON IconOf(const Picture& picture);
+  HICON IconOf(const Picture& picture, int32_t size);  // SIZE x SIZE, nearest neighbour
   HFONT FontOf(const Font* font);    // the game's text, at k times 96 dpi; null: the default
   HFONT UiFontOf(const Font* font);  // a dialog's, at the monitor's own DPI
   // The scale k and the monitor's DPI. A change makes the fonts and cursors afresh at the
@@ -47,7 +48,7 @@ class GdiCache {
   int32_t k_ = 1, dpiY_ = 96, uiDpi_ = 96;
   std::unordered_map<const Picture*, HBITMAP> bitmaps_;
   std::unordered_map<const Cursor*, HCURSOR> cursors_;
-  std::unordered_map<const Picture*, HICON> icons_;
+  std::map<std::pair<const Picture*, int32_t>, HICON> icons_;
   std::unordered_map<const Font*, HFONT> fonts_, uiFonts_;
   std::vector<HFONT> retiredFonts_;
   std::vector<HCURSOR> retiredCursors_;

@@ -1,5 +1,6 @@
 // Making, placing, showing and destroying the program's windows.
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/internal.h"
 
@@ -24,6 +25,16 @@ RECT OuterRect(bool dialog, const PixelGeometry& g) {
   r.right = r.left + w;
   r.bottom = r.top + h;
   return r;
+}
+
+// An icon's size for the window's monitor: the system asks the title bar's small icon and
+// Alt+Tab's large one at sizes of their own, which a shrunk 32 px picture blurs.
+int32_t IconSize(int metric, HWND hwnd) {
+  using ForDpi = int(WINAPI*)(int, UINT);  // Windows 10 (1607) on
+  static const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  const int size = forDpi ? forDpi(metric, UINT(MonitorDpi(hwnd))) : GetSystemMetrics(metric);
+  return size > 0 ? size : 16;
 }
 
 }  // namespace
@@ -73,10 +84,9 @@ bool Win32Window::Create(const PixelGeometry& geometry) {
   if (dialog) {
     AddButtons();
     if (design_.icon) {
-      if (HICON icon = backend_.gdi.IconOf(*design_.icon)) {
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, LPARAM(icon));
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, LPARAM(icon));
-      }
+      for (auto [which, metric] : {std::pair{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}})
+        if (HICON icon = backend_.gdi.IconOf(*design_.icon, IconSize(metric, hwnd)))
+          SendMessageW(hwnd, WM_SETICON, which, LPARAM(icon));
     }
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -121,7 +122,18 @@ TEST_F(ModalTest, DialogIsCentredWithItsDefaultButtonFocusedAndIconSet) {
   GetWindowTextW(focus, text, 8);
   EXPECT_STREQ(text, L"OK");
   EXPECT_EQ(GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-  EXPECT_NE(SendMessageW(h, WM_GETICON, ICON_SMALL, 0), 0);
+  // Each icon drawn at the size the system asks of it, not one picture it must shrink.
+  for (auto [which, metric] : {std::pair{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}}) {
+    const auto icon = HICON(SendMessageW(h, WM_GETICON, which, 0));
+    ICONINFO info{};
+    ASSERT_TRUE(icon && GetIconInfo(icon, &info)) << which;
+    BITMAP bm{};
+    GetObjectW(info.hbmColor, sizeof bm, &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(bm.bmWidth, GetSystemMetrics(metric)) << which;
+    EXPECT_EQ(bm.bmHeight, GetSystemMetrics(metric)) << which;
+  }
 }
 
 TEST_F(ModalTest, PopupMenuReturnsTheChosenItemOrNone) {

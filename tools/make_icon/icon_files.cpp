@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "platform/picture_scale.h"
+
 namespace make_icon {
 namespace {
 
@@ -30,20 +32,6 @@ void Chunk(Bytes& png, const char* type, const Bytes& data) {
 }
 
 }  // namespace
-
-std::vector<plat::Color> ScaleNearest(const plat::Picture& picture, int32_t width,
-                                      int32_t height) {
-  std::vector<plat::Color> out;
-  out.reserve(size_t(width) * size_t(height));
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t sy = int32_t((2 * int64_t(y) + 1) * picture.height / (2 * int64_t(height)));
-    for (int32_t x = 0; x < width; ++x) {
-      const int32_t sx = int32_t((2 * int64_t(x) + 1) * picture.width / (2 * int64_t(width)));
-      out.push_back(picture.At(sx, sy));
-    }
-  }
-  return out;
-}
 
 Bytes EncodeRgba(const plat::Picture& picture, plat::Color key) {
   Bytes out;
@@ -121,7 +109,7 @@ Bytes IcoBitmap(const plat::Picture& picture, plat::Color key) {
 Bytes EncodeIco(const plat::Picture& picture, plat::Color key, std::span<const int32_t> sizes) {
   std::vector<Bytes> images;
   for (const int32_t size : sizes) {
-    const std::vector<plat::Color> pixels = ScaleNearest(picture, size, size);
+    const std::vector<plat::Color> pixels = plat::ScaleNearest(picture, size, size);
     const plat::Picture scaled{size, size, pixels.data()};
     images.push_back(size >= 256 ? EncodePng(scaled, key) : IcoBitmap(scaled, key));
   }

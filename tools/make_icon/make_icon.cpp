@@ -10,6 +10,7 @@
 
 #include "icon_files.h"
 #include "panels/panels.h"
+#include "platform/picture_scale.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--scaled") {
     const int size = argc == 4 ? std::atoi(argv[2]) : 0;
     if (size < 1 || size > 1024) return Usage();
-    const std::vector<plat::Color> pixels = make_icon::ScaleNearest(icon, size, size);
+    const std::vector<plat::Color> pixels = plat::ScaleNearest(icon, size, size);
     ok = Write(argv[3], make_icon::EncodePng(plat::Picture{size, size, pixels.data()}, key));
   } else {
     if (argc < 3 || argc > 4) return Usage();
