@@ -249,7 +249,9 @@ ok "game over by $ending after $(( ($(now_ms) - t0) / 1000 )) s; start panel bac
 
 # The menu and the version dialog.
 xdotool mousemove $((px + 9 * k)) $((py + 28 * k)) click 3
-menu_open() { "$probe" grabbed >/dev/null && shown | awk -v id="$panel" '$1 != id' | grep -q .; }
+# The grab is asked only once the menu shows: asking takes it for a moment, and a menu that
+# tried then would go without it.
+menu_open() { shown | awk -v id="$panel" '$1 != id' | grep -q . && sleep 0.3 && "$probe" grabbed >/dev/null; }
 until_ok 5 menu_open || fail "a right press on the start panel opened no menu"
 ok "menu: a right press on the start panel opens it"
 xdotool key Down Return

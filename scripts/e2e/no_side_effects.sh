@@ -51,8 +51,13 @@ until_ok 20 panel >/dev/null || fail "no start panel under strace"
 read -r _ px py < <(panel)
 ok "the game under strace shows its start panel at $px,$py"
 
+shown() { "$probe" list "$pid" | awk '$2 == "viewable"' | wc -l; }
+before=$(shown)
 xdotool mousemove $((px + 9)) $((py + 28)) click 3
-until_ok 5 "$probe" grabbed >/dev/null || fail "a right press on the start panel opened no menu"
+# The menu is one more window (asking whether the keyboard is grabbed would take the grab
+# for a moment, from a menu that tried then).
+until_ok 5 eval '[ "$(shown)" -gt "$before" ]' || fail "a right press on the start panel opened no menu"
+sleep 0.3
 xdotool key Down Return
 dialog() { "$probe" list "$pid" | awk '$2 == "viewable" && $0 ~ / バージョン情報$/' | grep -q .; }
 until_ok 5 dialog || fail "the menu's first item opened no version dialog"

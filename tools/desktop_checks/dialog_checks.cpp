@@ -25,6 +25,12 @@ std::optional<xcb_window_t> Dialog(Session& s) {
   return std::nullopt;
 }
 
+size_t Shown(Session& s) {
+  size_t n = 0;
+  for (const xh::WindowRecord& w : s.x.Windows(s.game)) n += w.mapped;
+  return n;
+}
+
 // openbox offers a minimise on every window but a menu or a toolbar whatever it asks: there
 // only what the dialog asks and the rest must hold.
 bool OwnMinimise(const std::string& desktop) {
@@ -55,13 +61,16 @@ void FrameCheck(Session& s, xcb_window_t dialog) {
 // One round; empty when it went through, else what went wrong.
 std::string Round(Session& s, int round) {
   const std::string n = "round " + std::to_string(round) + ": ";
+  // The menu is seen as one more window of the game's: asking whether the keyboard is
+  // grabbed takes the grab for a moment, and a menu that tried then went without it.
+  const size_t before = Shown(s);
   s.Press(kStartZone, 3);
-  if (!Until(8, [&] { return probe::KeyboardGrabbed(s.ps); })) {
+  if (!Until(8, [&] { return Shown(s) > before; })) {
     // A menu that opens late would hold the game in its loop through every later check.
-    if (Until(5, [&] { return probe::KeyboardGrabbed(s.ps); })) s.input.Key(kKeyEscape);
+    if (Until(5, [&] { return Shown(s) > before; })) Pause(300), s.input.Key(kKeyEscape);
     return n + "no menu";
   }
-  Pause(200);
+  Pause(300);  // the menu's own grab of the keyboard
   s.input.Key(kKeyDown);
   s.input.Key(kKeyReturn);
   std::optional<xcb_window_t> d;
