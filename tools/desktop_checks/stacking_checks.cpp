@@ -33,7 +33,10 @@ void StackCheck(Session& s, const std::string& when) {
 probe::Hit PressTarget(Session& s) { return probe::HitAt(s.ps, s.X(kStartZone), s.Y(kStartZone)); }
 
 void ClickCheck(Session& s) {
-  const probe::Hit h = PressTarget(s);
+  // A nested compositor's X server may place the warped pointer a moment late; a sprite
+  // that is really covered stays so for the whole wait.
+  probe::Hit h;
+  Until(3, [&] { return (h = PressTarget(s)).pid == uint32_t(s.game); });
   s.report.Check("click-title", h.pid == uint32_t(s.game),
                  "press goes to " + Hex(h.top) + " (pid " + std::to_string(h.pid) + ")");
 }
