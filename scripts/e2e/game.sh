@@ -179,7 +179,8 @@ read -r button bx by bpixels < <(sized $bs $bs)
 ok "figure $figure stands on the floor line at $fx,$fy, outline of $fpixels pixels; button at $bx,$by"
 
 # The countdown: the balloon's strip is its one window lower than the 18-pixel ends.
-strip() { shown | awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}' | grep .; }
+strip_of() { awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}'; }
+strip() { shown | strip_of | grep .; }
 until_ok 10 strip >/dev/null || fail "no speech balloon after the rise"
 read -r sx sy sw sh < <(strip)
 green_text() {
@@ -189,13 +190,12 @@ green_text() {
 }
 until_ok 5 green_text || fail "the balloon's strip at $sx,$sy (${sw}x$sh) shows no green text"
 ok "balloon strip ${sw}x$sh at $sx,$sy shows green text ($green pixels)"
-every_outline "countdown"
-# The ends meet the strip edge to edge, their tops a logical pixel above its top; drawn at
-# K, each block of K x K of an end shows one colour (a picture drawn smaller leaves blocks
-# that cut through its pixels, and a plain block of the back colour beside it). The
-# balloon is laid out afresh for each message of the countdown, so its windows are read
-# from one listing, with a screenshot taken while that listing held: the game is stopped
-# meanwhile, since a big screen's shot may take longer than a message stays.
+# The balloon is laid out afresh for each message of the countdown, so its windows are read
+# from one listing, with a screenshot taken while that listing held. The game is stopped
+# for the look, and stays stopped through the outlines' check of the look that held: a big
+# screen's shot on a slow machine may take longer than a message stays, and the outlines'
+# check longer than the countdown. The ends meet the strip edge to edge, their tops a
+# logical pixel above its top.
 why=''
 balloon_lined_up() {
   local before after
@@ -203,20 +203,28 @@ balloon_lined_up() {
   before=$(shown)
   shot balloon
   after=$(shown)
-  kill -CONT "$pid"
-  [ "$before" = "$after" ] || { why="the balloon moved while it was looked at"; return 1; }
-  read -r sx sy sw sh < <(echo "$before" | awk -v k="$k" '$6 < 18 * k && $5 > 8 * k {print $3, $4, $5, $6; exit}')
-  [ -n "${sh:-}" ] || { why="no balloon strip"; return 1; }
+  sx='' sh=''
+  read -r sx sy sw sh < <(echo "$before" | strip_of)
   ends=$(echo "$before" | awk -v k="$k" '$6 == 18 * k && $5 <= 8 * k {print $3, $4, $5}')
   lw='' rw=''
-  read -r lx ly lw < <(echo "$ends" | awk -v x="$sx" '$1 + $3 == x')
-  read -r rx ry rw < <(echo "$ends" | awk -v x=$((sx + sw)) '$1 == x')
-  [ -n "$lw" ] && [ -n "$rw" ] ||
-    { why="the balloon's ends do not meet its strip at x = $sx and $((sx + sw)): $ends"; return 1; }
-  [ "$ly" -eq $((sy - k)) ] && [ "$ry" -eq "$ly" ] ||
-    { why="the balloon's ends stand at y = $ly and $ry, want $((sy - k)) (a logical pixel above the strip)"; return 1; }
+  [ -n "${sh:-}" ] && read -r lx ly lw < <(echo "$ends" | awk -v x="$sx" '$1 + $3 == x')
+  [ -n "${sh:-}" ] && read -r rx ry rw < <(echo "$ends" | awk -v x=$((sx + sw)) '$1 == x')
+  if [ "$before" != "$after" ]; then why="the balloon moved while it was looked at"
+  elif [ -z "${sh:-}" ]; then why="no balloon strip"
+  elif [ -z "$lw" ] || [ -z "$rw" ]; then
+    why="the balloon's ends do not meet its strip at x = $sx and $((sx + sw)): $ends"
+  elif [ "$ly" -ne $((sy - k)) ] || [ "$ry" -ne "$ly" ]; then
+    why="the balloon's ends stand at y = $ly and $ry, want $((sy - k)) (a logical pixel above the strip)"
+  else return 0  # stopped still, for the outlines
+  fi
+  kill -CONT "$pid"
+  return 1
 }
 until_ok 5 balloon_lined_up || fail "$why"
+every_outline "countdown"
+kill -CONT "$pid"
+# Drawn at K, each block of K x K of an end shows one colour (a picture drawn smaller
+# leaves blocks that cut through its pixels, and a plain block of the back colour beside it).
 for end in "$lx $ly $lw" "$rx $ry $rw"; do
   read -r ex ey ew <<<"$end"
   mixed=$(convert "$keep/balloon.png" -crop "${ew}x$((18 * k))+$ex+$ey" +repage -depth 8 txt:- |
