@@ -14,6 +14,7 @@
 #include "platform/qt/resources.h"
 #include "platform/qt/sprite_policy.h"
 #include "platform/qt/toolkit_geometry.h"
+#include "platform/qt/x11/exposure_wait.h"
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/shadows.h"
 #include "platform/qt/x11/sprite_requests.h"
@@ -251,8 +252,7 @@ void QtWindow::Disturbed(Disturbance what, QPoint at) {
   if (gone_) return;
   switch (what) {
     case Disturbance::kMoved:
-      if (at == geometry_.topLeft() || std::find(std::begin(recent_), std::end(recent_), at) != std::end(recent_))
-        return;
+      if (at == geometry_.topLeft() || widget_->X11().sent.Has(at.x(), at.y())) return;
       movedAway_ = true;
       // The toolkit hears nothing of it itself; it paints and maps the pointer by its place.
       if (widget_->X11().structureMuted) {
@@ -297,7 +297,7 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   const bool moveOnly = r.size() == geometry_.size();
   movedAway_ = false;
   geometry_ = r;
-  recent_[recentAt_++ % 4] = r.topLeft();
+  widget_->X11().sent.Add(r.x(), r.y());
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.
@@ -380,14 +380,20 @@ bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered
 
 bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
   if (gone_) return true;  // made again before it shows
-  if (!outline) {
-    widget_->clearMask();
-    return true;
-  }
+  WindowWidget& w = *widget_;
+  // No mask: the whole window.
+  const QRegion before = w.mask().isEmpty() ? QRegion(w.rect()) : w.mask();
   QRegion region;
-  for (const Rect& r : *outline) region += ToQRect(r);
-  // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
-  widget_->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+  if (outline) {
+    for (const Rect& r : *outline) region += ToQRect(r);
+    // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
+    w.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+  } else {
+    region = w.rect();
+    w.clearMask();
+  }
+  // What the outline gains the server exposes, for the toolkit to paint.
+  if (mapped_ && w.isVisible() && !(region - before).isEmpty()) x11::OutlineGrew(w.X11());
   return true;
 }
 
