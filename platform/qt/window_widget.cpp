@@ -14,7 +14,6 @@
 #include "platform/qt/resources.h"
 #include "platform/qt/sprite_policy.h"
 #include "platform/qt/toolkit_geometry.h"
-#include "platform/qt/x11/exposure_wait.h"
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/shadows.h"
 #include "platform/qt/x11/sprite_requests.h"
@@ -380,20 +379,14 @@ bool QtWindow::Covered() { return mapped_ && widget_->IsSprite() && x11::Covered
 
 bool QtWindow::SetOutline(const std::vector<Rect>* outline) {
   if (gone_) return true;  // made again before it shows
-  WindowWidget& w = *widget_;
-  // No mask: the whole window.
-  const QRegion before = w.mask().isEmpty() ? QRegion(w.rect()) : w.mask();
-  QRegion region;
-  if (outline) {
-    for (const Rect& r : *outline) region += ToQRect(r);
-    // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
-    w.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
-  } else {
-    region = w.rect();
-    w.clearMask();
+  if (!outline) {
+    widget_->clearMask();
+    return true;
   }
-  // What the outline gains the server exposes, for the toolkit to paint.
-  if (mapped_ && w.isVisible() && !(region - before).isEmpty()) x11::OutlineGrew(w.X11());
+  QRegion region;
+  for (const Rect& r : *outline) region += ToQRect(r);
+  // An empty mask would mean "no mask"; a pixel outside the window shows nothing instead.
+  widget_->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
   return true;
 }
 

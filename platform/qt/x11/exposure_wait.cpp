@@ -31,11 +31,6 @@ void MovedPainted(WindowRecord& r, int fromX, int fromY, int x, int y) {
     c->Marks().due = r.Id();
 }
 
-void OutlineGrew(WindowRecord& r) {
-  Connection* c = Connection::Get();
-  if (c && !r.exposuresMuted) c->Marks().due = r.Id();
-}
-
 void AwaitExposures() {
   Connection* c = Connection::Get();
   if (!c || !c->Marks().due) return;

@@ -1,6 +1,7 @@
 // A pass that moved a sprite the toolkit paints out from under a window above it (or in
-// from beyond the screen's edge), or grew its outline, waits for the exposures that made,
-// so that the rows it brought into view are painted within the pass, not a pass later.
+// from beyond the screen's edge) waits for the exposures the move made, so that the rows
+// it brought into view are painted within the pass, not a pass later. (What a grown
+// outline shows the toolkit repaints by itself.)
 #pragma once
 
 #include <xcb/xcb.h>
@@ -21,8 +22,6 @@ struct ExposureMarks {
 // After our own move of the window from (fromX, fromY) to (x, y), sizes unchanged: a wait
 // is due when the move brings hidden pixels of it into view. Asks the server nothing.
 void MovedPainted(WindowRecord& r, int fromX, int fromY, int x, int y);
-// After the shown window's outline gained pixels: a wait is due.
-void OutlineGrew(WindowRecord& r);
 // When a wait is due: a mark sent to ourselves behind the moves, and the toolkit's events
 // handled until it is back (the exposures come before it), for kLongestWait at most.
 void AwaitExposures();
