@@ -153,11 +153,11 @@ TEST(OwnMoves, AnEchoComingBackAfterTheNextMoveAsksNothing) {
   for (int i = 1; i <= 20; ++i) {
     desk::Place(w, 100 + 10 * i, 100, 20, 20);
     desk::Backend().Pump();
-    // By the next pass the server has sent the echo: the pass's own look at it.
+    ServerCaughtUp();  // so the echo is in before the next pass pumps
     EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(100 + 10 * i, 100, 20, 20));
   }
   desk::PumpFor(100);
-  EXPECT_EQ(Sent() - before, 20u + 1u);  // the moves, and Sent's own request
+  EXPECT_EQ(Sent() - before, 20u + 20u + 1u);  // the moves, the catch-ups and Sent's own
   EXPECT_EQ(ToolkitPlace(w), QRect(300, 100, 20, 20));
   EXPECT_TRUE(All(QRect(301, 101, 19, 19), 0xff00ff00));
 }
