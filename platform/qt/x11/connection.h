@@ -1,6 +1,7 @@
 // The toolkit's X connection as one object: its root and screen, the atoms (interned
 // once), the root visual, the records of the program's windows by id, the watch on the
-// root's stacking, and the pass's wait for exposures. A lost connection ends the process with one line on stderr.
+// root's stacking, and the pass's wait for exposures. A lost connection ends the process
+// with one line on stderr.
 #pragma once
 
 #include <xcb/xcb.h>

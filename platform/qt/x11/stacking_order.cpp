@@ -25,7 +25,8 @@ std::vector<Rect> Less(const std::vector<Rect>& pieces, const Rect& cut) {
     if (p.y < top) out.push_back({p.x, p.y, p.w, top - p.y});
     if (bottom < p.y + p.h) out.push_back({p.x, bottom, p.w, p.y + p.h - bottom});
     if (p.x < cut.x) out.push_back({p.x, top, cut.x - p.x, bottom - top});
-    if (cut.x + cut.w < p.x + p.w) out.push_back({cut.x + cut.w, top, p.x + p.w - cut.x - cut.w, bottom - top});
+    if (const int right = cut.x + cut.w; right < p.x + p.w)
+      out.push_back({right, top, p.x + p.w - right, bottom - top});
   }
   return out;
 }
@@ -234,7 +235,7 @@ bool Order::MoveReveals(uint32_t window, Rect from, Rect to) {
   if (at >= children_.size() || !children_[at].viewable) return false;
   std::vector<Rect> above;
   for (size_t i = at + 1; i < children_.size(); ++i)
-    if (children_[i].viewable) above.push_back({children_[i].x, children_[i].y, children_[i].w, children_[i].h});
+    if (const Child& o = children_[i]; o.viewable) above.push_back({o.x, o.y, o.w, o.h});
   const Rect screen{0, 0, screenWidth_, screenHeight_};
   if (!Overlap(to, screen)) return false;
   const int left = std::max(to.x, 0), top = std::max(to.y, 0);
