@@ -133,6 +133,7 @@ void QtBackend::Sleep(uint32_t ms) {
 void QtBackend::Pump() {
   x11::CheckConnection();
   Sweep();
+  x11::AwaitExposures();  // after the sweep: a window it destroyed is not waited for
   QCoreApplication::processEvents();
   Sweep();
   x11::Flush();

@@ -251,8 +251,7 @@ void QtWindow::Disturbed(Disturbance what, QPoint at) {
   if (gone_) return;
   switch (what) {
     case Disturbance::kMoved:
-      if (at == geometry_.topLeft() || std::find(std::begin(recent_), std::end(recent_), at) != std::end(recent_))
-        return;
+      if (at == geometry_.topLeft() || widget_->X11().sent.Has(at.x(), at.y())) return;
       movedAway_ = true;
       // The toolkit hears nothing of it itself; it paints and maps the pointer by its place.
       if (widget_->X11().structureMuted) {
@@ -297,7 +296,7 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
   const bool moveOnly = r.size() == geometry_.size();
   movedAway_ = false;
   geometry_ = r;
-  recent_[recentAt_++ % 4] = r.topLeft();
+  widget_->X11().sent.Add(r.x(), r.y());
   WindowWidget& w = *widget_;
   // A sprite the toolkit has shown is moved with one request of our own: the toolkit's
   // move writes size hints and flushes the connection every time.

@@ -118,8 +118,6 @@ class QtWindow final : public NativeWindow {
   // showing goes out as our own request.
   bool movedAway_ = false, hiddenAway_ = false;
   bool gone_ = false;       // its X window was destroyed from outside
-  QPoint recent_[4];        // the last places we sent, whose echoes are no news
-  int recentAt_ = 0;
 };
 
 }  // namespace plat::qt

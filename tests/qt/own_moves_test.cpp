@@ -3,6 +3,8 @@
 // server has it, and placed there in the toolkit's own idea too.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <xcb/xcb.h>
@@ -26,6 +28,13 @@ unsigned Sent() {
   auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x ? x->connection() : nullptr;
   return c ? xcb_no_operation(c).sequence : 0;
+}
+
+// Waits until the server has carried out every request the toolkit's connection sent.
+void ServerCaughtUp() {
+  auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (xcb_connection_t* c = x ? x->connection() : nullptr)
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 // Where the toolkit itself believes the window stands.
@@ -125,6 +134,66 @@ TEST(OwnMoves, AToolkitPaintedSpriteStaysRightAfterMovesOfOurOwn) {
   w.Show();
   EXPECT_TRUE(desk::PumpUntil([] { return All(QRect(351, 250, 9, 20), 0xff00ff00); }));
   EXPECT_TRUE(All(QRect(350, 250, 1, 1), 0xffff0000));
+}
+}  // namespace
+
+namespace {
+// A pass moves its sprites before it pumps, so the echo of one move comes back once the
+// next has gone out: still no news, so still no question.
+TEST(OwnMoves, AnEchoComingBackAfterTheNextMoveAsksNothing) {
+  static const plat::Color pixels[] = {0x000000FF};
+  static const plat::Picture picture{1, 1, pixels};
+  static const plat::WindowDesign design{
+      .name = "pictured", .backColor = plat::RGB(0, 255, 0), .picture = &picture};
+  plat::Window w(design);
+  desk::ShowAt(w, 100, 100, 20, 20, 0);
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(101, 101, 19, 19), 0xff00ff00); }));
+  desk::PumpFor(100);
+  const unsigned before = Sent();
+  for (int i = 1; i <= 20; ++i) {
+    desk::Place(w, 100 + 10 * i, 100, 20, 20);
+    desk::Backend().Pump();
+    ServerCaughtUp();  // so the echo is in before the next pass pumps
+    EXPECT_EQ(desk::XGeometry(desk::XWindowOf(w)), QRect(100 + 10 * i, 100, 20, 20));
+  }
+  desk::PumpFor(100);
+  EXPECT_EQ(Sent() - before, 20u + 20u + 1u);  // the moves, the catch-ups and Sent's own
+  EXPECT_EQ(ToolkitPlace(w), QRect(300, 100, 20, 20));
+  EXPECT_TRUE(All(QRect(301, 101, 19, 19), 0xff00ff00));
+}
+
+// The rows a move brings out from under a window above the sprite are painted by the end of
+// the pass that moved it, as a pass of the rise out of the taskbar needs. The picture's
+// rows are striped, so a row left as it was shows.
+constexpr QRgb kEven = 0xffff0000, kOdd = 0xffffffff;
+bool Striped(int left, int top, int firstRow, int rows) {
+  for (int r = firstRow; r < firstRow + rows; ++r)
+    if (!All(QRect(left, top + r, 20, 1), r % 2 ? kOdd : kEven)) return false;
+  return true;
+}
+
+TEST(OwnMoves, RowsBroughtIntoViewArePaintedWithinThePass) {
+  static const auto pixels = [] {
+    std::array<plat::Color, 20 * 20> p{};
+    for (size_t i = 0; i < p.size(); ++i) p[i] = (i / 20) % 2 ? 0x00FFFFFF : 0x000000FF;
+    return p;
+  }();
+  static const plat::Picture picture{20, 20, pixels.data()};
+  static const plat::WindowDesign design{
+      .name = "striped", .backColor = plat::RGB(0, 255, 0), .picture = &picture};
+  plat::Window w(design);
+  desk::ShowAt(w, 120, 240, 20, 20, 0);
+  // Over the sprite as a taskbar is, from the row below it down.
+  QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+  desk::ShowPainted(cover, Qt::blue, QRect(100, 240, 100, 40));
+  ASSERT_TRUE(desk::PumpUntil([] { return All(QRect(100, 240, 100, 40), 0xff0000ff); }));
+  desk::PumpFor(100);
+  for (int step = 1; step <= 12; ++step) {
+    desk::Place(w, 120, 240 - step, 20, 20);
+    desk::Backend().Pump();
+    ServerCaughtUp();
+    EXPECT_TRUE(Striped(120, 240 - step, 0, step)) << "after " << step << " rows out";
+  }
 }
 }  // namespace
 

@@ -17,7 +17,7 @@ struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       typeToolbar, typeUtility, typeDialog, clientListStacking, workArea, cmOwner,
       comptonShadow, supportingWmCheck, supported, restackWindow, icccmState, motifHints,
-      currentDesktop, strut, strutPartial, sticky, wmDesktop;
+      currentDesktop, strut, strutPartial, sticky, wmDesktop, exposureMark;
 
   static Atoms Of(xcb_connection_t* c);
 };

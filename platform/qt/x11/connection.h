@@ -1,6 +1,7 @@
 // The toolkit's X connection as one object: its root and screen, the atoms (interned
-// once), the root visual, the records of the program's windows by id, and the watch on
-// the root's stacking. A lost connection ends the process with one line on stderr.
+// once), the root visual, the records of the program's windows by id, the watch on the
+// root's stacking, and the pass's wait for exposures. A lost connection ends the process
+// with one line on stderr.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/qt/x11/atoms.h"
+#include "platform/qt/x11/exposure_wait.h"
 #include "platform/qt/x11/visual.h"
 
 class QAbstractNativeEventFilter;
@@ -37,6 +39,8 @@ class Connection {
 
   // The one timer of the looks asked again after a while (wait.cpp).
   QTimer& LookTimer();
+  // The pass's wait for the exposures of a move (exposure_wait.h).
+  ExposureMarks& Marks() { return marks_; }
 
   // The program's windows that have an X window, kept by their records.
   WindowRecord* Find(xcb_window_t w) const;
@@ -62,6 +66,7 @@ class Connection {
   std::unique_ptr<QAbstractNativeEventFilter> filter_;
   std::unique_ptr<Stacking> stacking_;
   std::unique_ptr<QTimer> lookTimer_;
+  ExposureMarks marks_;
 };
 
 // Binds to the application's connection; a no-op off X11.

@@ -1,4 +1,5 @@
-// Which of the toolkit's events are echoes of our own requests, and the maps it hears of.
+// Which of the toolkit's events are echoes of our own requests, the maps it hears of, and
+// the marks that end a wait for exposures.
 #include "platform/qt/x11/event_filter.h"
 
 #include <QByteArray>
@@ -6,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/exposure_wait.h"
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/window_record.h"
 
@@ -39,6 +41,8 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
     const WindowRecord* r = p.atom == x_.Atom().wmState ? x_.Find(p.window) : nullptr;
     return r && PastWindowManager(*r);
   }
+  if (kind == XCB_CLIENT_MESSAGE)
+    return HeardExposureMark(x_, *reinterpret_cast<const xcb_client_message_event_t*>(e));
   if (kind != XCB_CONFIGURE_NOTIFY) return false;
   // An echo of our own move of a sprite, whose place the toolkit has been told already
   // (TellToolkitPlace): it would answer it with round trips for coordinates and frame
@@ -50,7 +54,11 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
   const WindowRecord* r = x_.Find(c.window);
   if (!r || !Sprite(*r) || !(PastWindowManager(*r) || (e->response_type & 0x80))) return false;
   const QRect known = r->Widget().geometry();
-  return known == QRect(c.x, c.y, c.width, c.height);
+  if (known == QRect(c.x, c.y, c.width, c.height)) return true;
+  // A pass moves its sprites before it reads what the server sent, so the echo of a move
+  // comes back once the next one has gone out: an older place of ours, just as stale.
+  return PastWindowManager(*r) && known.size() == QSize(c.width, c.height) &&
+         r->Widget().devicePixelRatioF() == 1.0 && r->sent.Has(c.x, c.y);
 }
 
 }  // namespace plat::qt::x11

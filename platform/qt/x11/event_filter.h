@@ -1,6 +1,6 @@
 // The toolkit's X events looked at before it handles them: the echoes of our own moves of
-// sprites and of our state writes for sprites past the window manager dropped, and the maps
-// of managed sprites taken note of.
+// sprites and of our state writes for sprites past the window manager dropped, the maps
+// of managed sprites taken note of, and the marks of exposure_wait.h taken.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/exposure_wait.h"
 #include "platform/qt/x11/move_flow.h"
 #include "platform/qt/x11/window_record.h"
 
@@ -36,6 +37,8 @@ bool Move(WindowRecord& r, int x, int y) {
   const uint32_t values[] = {uint32_t(x), uint32_t(y)};
   const xcb_window_t id = r.Id();
   xcb_configure_window(c->Xcb(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  const QPoint from = r.Widget().pos();  // the toolkit is told the new place after this
+  MovedPainted(r, from.x(), from.y(), x, y);
   return true;
 }
 

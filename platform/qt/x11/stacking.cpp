@@ -280,6 +280,10 @@ bool Stacking::Viewable(WindowRecord& r) {
 
 bool Stacking::Covered(WindowRecord& r) { return order_.Covered(r.KnownId()); }
 
+bool Stacking::MoveReveals(WindowRecord& r, stacking::Rect from, stacking::Rect to) {
+  return order_.MoveReveals(r.KnownId(), from, to);
+}
+
 void WatchStacking(bool (*ours)(unsigned long window), bool (*sprite)(unsigned long window)) {
   const Connection* x = Connection::Get();
   if (x && x->Watch()) x->Watch()->SetFilters(ours, sprite);

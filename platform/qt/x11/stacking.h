@@ -49,6 +49,8 @@ class Stacking {
   // Of the root's child that holds the window (its frame, when managed).
   bool Viewable(WindowRecord& r);
   bool Covered(WindowRecord& r);
+  // Whether our move of the window brings pixels of it into view (stacking_order.h).
+  bool MoveReveals(WindowRecord& r, stacking::Rect from, stacking::Rect to);
   // The shown docks with their struts and frames on the root.
   void Docks(std::vector<Dock>& out);
   // Moves on whenever Docks may tell something new: the docks found again, or one of

@@ -1,11 +1,37 @@
 // The mirror of the root's stacking order: how each event of the root's substructure moves
-// it, and the band and cover rules read from it.
+// it, and the band, cover and reveal rules read from it.
 #include "platform/qt/x11/stacking_order.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace plat::qt::x11::stacking {
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// `pieces` less `cut`: each piece that overlaps it leaves up to four bands around it.
+std::vector<Rect> Less(const std::vector<Rect>& pieces, const Rect& cut) {
+  std::vector<Rect> out;
+  for (const Rect& p : pieces) {
+    if (!Overlap(p, cut)) {
+      out.push_back(p);
+      continue;
+    }
+    const int top = std::max(p.y, cut.y), bottom = std::min(p.y + p.h, cut.y + cut.h);
+    if (p.y < top) out.push_back({p.x, p.y, p.w, top - p.y});
+    if (bottom < p.y + p.h) out.push_back({p.x, bottom, p.w, p.y + p.h - bottom});
+    if (p.x < cut.x) out.push_back({p.x, top, cut.x - p.x, bottom - top});
+    if (const int right = cut.x + cut.w; right < p.x + p.w)
+      out.push_back({right, top, p.x + p.w - right, bottom - top});
+  }
+  return out;
+}
+
+}  // namespace
 
 Order::Order(uint32_t root, int screenWidth, int screenHeight, Inputs inputs)
     : root_(root), screenWidth_(screenWidth), screenHeight_(screenHeight),
@@ -198,6 +224,30 @@ bool Order::Covered(uint32_t window) {
     if (o.viewable && !Ours(o.id) && o.x < screenWidth_ && o.x + o.w > 0 &&
         o.y < screenHeight_ && o.y + o.h > 0)
       return true;
+  }
+  return false;
+}
+
+// What shows of the window at `to`, taken back to where it stood at `from`: any of it that
+// lay off the screen or under a shown window above it there is new on the screen.
+bool Order::MoveReveals(uint32_t window, Rect from, Rect to) {
+  const size_t at = PlaceOf(window);
+  if (at >= children_.size() || !children_[at].viewable) return false;
+  std::vector<Rect> above;
+  for (size_t i = at + 1; i < children_.size(); ++i)
+    if (const Child& o = children_[i]; o.viewable) above.push_back({o.x, o.y, o.w, o.h});
+  const Rect screen{0, 0, screenWidth_, screenHeight_};
+  if (!Overlap(to, screen)) return false;
+  const int left = std::max(to.x, 0), top = std::max(to.y, 0);
+  std::vector<Rect> shown{{left, top, std::min(to.x + to.w, screenWidth_) - left,
+                          std::min(to.y + to.h, screenHeight_) - top}};
+  for (const Rect& b : above) shown = Less(shown, b);
+  for (Rect s : shown) {
+    s.x += from.x - to.x;
+    s.y += from.y - to.y;
+    if (s.x < 0 || s.y < 0 || s.x + s.w > screenWidth_ || s.y + s.h > screenHeight_) return true;
+    for (const Rect& b : above)
+      if (Overlap(s, b)) return true;
   }
   return false;
 }

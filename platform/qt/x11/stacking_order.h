@@ -1,5 +1,6 @@
 // The root window's stacking order as the program mirrors it, and the rules read from it:
-// the band under the lowest kept-above window, and whether a sprite is covered.
+// the band under the lowest kept-above window, whether a sprite is covered, and whether a
+// move brings hidden pixels of one of ours into view.
 // Plain data in, plain data out: the caller reads the X server and makes the round trips,
 // so these rules are tested on hand-made event sequences without a server.
 #pragma once
@@ -75,6 +76,11 @@ struct OuterSize {
   int w = 0, h = 0;  // borders included
 };
 
+// A window's place on the root.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // What the order cannot learn from the events alone; the caller answers, with round trips
 // where need be. An empty function answers "no" (or nothing found).
 struct Inputs {
@@ -120,6 +126,9 @@ class Order {
   bool Covered(uint32_t window);
   // The root's child that holds `window` (itself or its frame); null: none known.
   const Child* Holding(uint32_t window);
+  // Whether moving the shown window from `from` to `to` brings pixels of it into view that
+  // the screen's edges or the shown windows above it hid: the server then sends exposures.
+  bool MoveReveals(uint32_t window, Rect from, Rect to);
 
   bool Contains(uint32_t window) const { return IndexOf(window) < children_.size(); }
   std::span<const Child> Children() const { return children_; }

@@ -3,6 +3,7 @@
 // the record by the window's id for as long as it lives.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +15,25 @@
 class QWidget;
 
 namespace plat::qt::x11 {
+
+// The last places we sent a window to: the server's notices of them are echoes, no news,
+// also one that comes back only after the next move was sent.
+class SentPlaces {
+ public:
+  void Add(int x, int y) { places_[next_++ % places_.size()] = {x, y}; }
+  bool Has(int x, int y) const {
+    for (const Place& p : places_)
+      if (p.x == x && p.y == y) return true;
+    return false;
+  }
+
+ private:
+  struct Place {
+    int x = 0, y = 0;
+  };
+  std::array<Place, 4> places_{};
+  unsigned next_ = 0;
+};
 
 class WindowRecord {
  public:
@@ -37,6 +57,7 @@ class WindowRecord {
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
   bool exposuresMuted = false;  // nor exposures (the server paints the window)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
+  SentPlaces sent;  // in the toolkit's coordinates, which are the server's at scale 1
   ManagedLife managed;
   MoveFlow moves;  // a managed sprite's, move_flow.h
 
