@@ -58,6 +58,10 @@ struct DesktopFacts {
   // The work area the desktop publishes; on X it spans every monitor and may come from
   // another monitor's panel.
   std::optional<Rect> workArea;
+  // What the screen shows is drawn by a compositor that takes a window's outline apart
+  // from its contents (X windows on a Wayland compositor), and may show a shrunk
+  // outline's old rows for a while; a window's size it draws with its contents.
+  bool outlineLate = false;
   friend bool operator==(const DesktopFacts&, const DesktopFacts&) = default;
 };
 

@@ -166,27 +166,73 @@ void Window::LayOut() {
   laidOutK_ = s.k;
 }
 
+PixelGeometry Window::Sent() const {
+  PixelGeometry g = pixels_;
+  if (cutWidth_ > 0) g.width = cutWidth_, g.height = cutHeight_;
+  return g;
+}
+
 void Window::SyncGeometry() {
   const PixelGeometry next = OnScreen(Scale::For(design_.kind).Box(left_, top_, width_, height_));
   const uint64_t revision = GameAreaRevision();
   if (next == pixels_ && revision == areaRevision_ && !movedAway_) return;
   areaRevision_ = revision;
-  const bool moved = next != pixels_ || movedAway_;
-  movedAway_ = false;
+  const PixelGeometry was = Sent();
+  const bool movedAway = std::exchange(movedAway_, false);
   pixels_ = next;
-  SyncClip();
-  if (moved) Send().SetGeometry(pixels_);
+  const bool back = SyncClip();
+  if (cutAway_) {  // placed when it comes back, or when shown again after a hide
+    movedAway_ = true;
+    return;
+  }
+  if (back || movedAway || Sent() != was) Send().SetGeometry(Sent());
+  if (back) ShowAgain();
 }
 
 // Only sprites stand at the floor; a dialog is centred and keeps its frame whole. A hidden
 // window shows nothing whatever it is told, so it is told when it is shown.
-void Window::SyncClip() {
-  if (design_.kind != WindowKind::kSprite || !visible_) return;
-  const std::optional<Rect> part = PartInside();
-  if (part == shownPart_) return;
-  const std::optional<Rect> before = shownPart_;
-  shownPart_ = part;
-  if (!SendOutline()) shownPart_ = before;  // tried again at the next change
+bool Window::SyncClip() {
+  if (design_.kind != WindowKind::kSprite || !visible_) return false;
+  const Cut cut = CutNow();
+  cutWidth_ = cut.width;
+  cutHeight_ = cut.height;
+  if (cut.away && !cutAway_) {
+    cutAway_ = true;
+    Send().SetVisible(false);
+  }
+  const bool back = cutAway_ && !cut.away;
+  if (back) cutAway_ = false;
+  if (cut.part != shownPart_) {
+    const std::optional<Rect> before = shownPart_;
+    shownPart_ = cut.part;
+    if (!SendOutline()) shownPart_ = before;  // tried again at the next change
+  }
+  return back;
+}
+
+// A compositor that draws a shrunk outline late shows the rows it no longer holds for a
+// while, but draws a window's size with its contents: a part that keeps the window's
+// corner is shown by the size (the contents and the input need no offset), the window's
+// own outline left as it is; a window with nothing inside is hidden, its outline kept.
+Window::Cut Window::CutNow() const {
+  Cut cut{.part = PartInside()};
+  if (!cut.part || !CurrentGameArea().sizeToClip) return cut;
+  if (Empty(*cut.part)) {
+    cut = {.part = shownPart_, .width = cutWidth_, .height = cutHeight_, .away = true};
+  } else if (const Rect part = *cut.part; part.left == 0 && part.top == 0) {
+    cut = {.part = std::nullopt, .width = part.right, .height = part.bottom};
+  }
+  return cut;
+}
+
+// A window system shows a window above the program's others: those above it in the
+// program's order are raised over it again.
+void Window::ShowAgain() {
+  Send().SetVisible(true);
+  const auto at = std::find(g_stack.begin(), g_stack.end(), this);
+  if (at == g_stack.end()) return;
+  for (auto it = at + 1; it != g_stack.end(); ++it)
+    if ((*it)->visible_ && !(*it)->cutAway_) (*it)->Send().Raise();
 }
 
 // The part of the window inside the game's work area; none: all of it.
@@ -232,9 +278,16 @@ void Window::SetVisible(bool visible) {
   if (visible == visible_ && !(visible && hiddenAway_)) return;
   hiddenAway_ = false;
   visible_ = visible;
-  if (!visible) askedForward_ = false;
+  if (!visible) {
+    askedForward_ = false;
+    if (!std::exchange(cutAway_, false)) Send().SetVisible(false);  // else hidden already
+    return;
+  }
+  const PixelGeometry was = Sent();
   SyncClip();
-  Send().SetVisible(visible);
+  if (cutAway_) return;  // shown once something of it is inside
+  if (std::exchange(movedAway_, false) || Sent() != was) Send().SetGeometry(Sent());
+  Send().SetVisible(true);
 }
 
 // On top of the program's windows and uncovered, a window is where a raise would put it,
@@ -270,11 +323,11 @@ void Window::Remake() {
   Unstack(this);
   native_.reset();
   ++g_sends;
-  native_ = backend().CreateWindow(design_, surface_, pixels_, *this);
+  native_ = backend().CreateWindow(design_, surface_, Sent(), *this);
   g_stack.push_back(this);
   movedAway_ = hiddenAway_ = false;
   if ((outline_ || shownPart_) && !SendOutline()) outline_.reset();
-  if (visible_) {
+  if (visible_ && !cutAway_) {
     Send().SetVisible(true);
     Raise();
   }
@@ -288,7 +341,15 @@ void Rescale() {
     w->LayOut();
     w->surface_.texts.clear();
     w->shownPart_.reset();
-    if (w->visible_ && w->design_.kind == WindowKind::kSprite) w->shownPart_ = w->PartInside();
+    w->cutWidth_ = w->cutHeight_ = 0;
+    w->cutAway_ = false;
+    if (w->visible_ && w->design_.kind == WindowKind::kSprite) {
+      const Window::Cut cut = w->CutNow();
+      w->shownPart_ = cut.part;
+      w->cutWidth_ = cut.width;
+      w->cutHeight_ = cut.height;
+      w->cutAway_ = cut.away;
+    }
     w->Remake();
   }
 }

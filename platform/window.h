@@ -81,9 +81,11 @@ class Window : public InputSink {
   // Applies an outline in logical pixels; false when the window system refuses it.
   bool ApplyOutline(std::optional<std::vector<Rect>> outline);
 
-  // The device-pixel geometry as last sent (on the whole screen: the game's screen's
-  // corner added), what the window shows and its native window.
+  // The device-pixel geometry of the window (on the whole screen: the game's screen's
+  // corner added), what the window shows and its native window. Where the window system
+  // draws outlines late, a sprite's native window may be sent a smaller size (Sent()).
   const PixelGeometry& Pixels() const { return pixels_; }
+  PixelGeometry Sent() const;
   const Surface& GetSurface() const { return surface_; }
   NativeWindow* Native() const { return native_.get(); }
 
@@ -115,7 +117,17 @@ void Rescale();
   void SyncGeometry();
   // What the window system is told to show: the outline, cut to the part of the window
   // inside the game's work area. The outline and the hit tests stay the game's own.
-  void SyncClip();
+  // Where outlines are drawn late, a part that keeps the window's corner is shown by the
+  // window's size instead, and a window with nothing inside is hidden. True when such a
+  // hidden window has come back inside: the caller shows it once it is placed.
+  bool SyncClip();
+  struct Cut {
+    std::optional<Rect> part;  // the outline's cut, device pixels of the window; none: all
+    int32_t width = 0, height = 0;  // the size sent instead of the window's own; 0: its own
+    bool away = false;              // nothing of it inside
+  };
+  Cut CutNow() const;
+  void ShowAgain();
   bool SendOutline();
   void Raise();
 
@@ -130,6 +142,8 @@ void Rescale();
   Surface surface_;
   std::optional<std::vector<Rect>> outline_;
   std::optional<Rect> shownPart_;  // device pixels of the window; none: all of it
+  int32_t cutWidth_ = 0, cutHeight_ = 0;  // Cut's size, as sent
+  bool cutAway_ = false;  // shown to the game, hidden on the screen: nothing of it is inside
   uint64_t areaRevision_ = 0;      // of the game area the place and the part were made for
   int32_t laidOutK_ = 0;           // the scale the elements and the place were laid out at
   std::vector<Rect> sent_;         // the outline as sent, kept to send the next without allocating

@@ -137,7 +137,7 @@ GameArea GameAreaOf(const DesktopFacts& f) {
     return Rect{shift(r.left, p.left), shift(r.top, p.top), shift(r.right, p.left),
                 shift(r.bottom, p.top)};
   };
-  return {.monitor = p, .work = relative(work), .clip = relative(clip)};
+  return {.monitor = p, .work = relative(work), .clip = relative(clip), .sizeToClip = f.outlineLate};
 }
 
 namespace {

@@ -16,6 +16,9 @@ struct GameArea {
   // each side where it meets the whole screen's edge, since nothing shows beyond that
   // edge and a window crossing it then needs no clip.
   Rect clip{};
+  // The window system draws a new outline late (DesktopFacts::outlineLate): a sprite is
+  // kept inside the clip by its size where it can be, and hidden when nothing is inside.
+  bool sizeToClip = false;
   friend bool operator==(const GameArea&, const GameArea&) = default;
 };
 

@@ -143,6 +143,7 @@ void HeadlessBackend::Configure(const ScreenConfig& config) {
   }
   if (config_.workAreaPublished)
     desktop_.workArea = Rect{0, config_.workAreaTopPx * k, config_.widthPx * k, WorkAreaBottom()};
+  desktop_.outlineLate = config_.outlineLate;
 }
 
 // ---- Clock and pumping.

@@ -42,6 +42,7 @@ struct ScreenConfig {
   // False: the render draws no taskbar, as where the compositor draws the panel and no
   // window covers what a sprite shows in its strip.
   bool taskbarsDrawn = true;
+  bool outlineLate = false;  // DesktopFacts::outlineLate
 };
 
 // Thrown by EndProcess, so a test can see the program end without the process ending.

@@ -82,6 +82,8 @@ void QtBackend::ReadScreen() {
   for (const QScreen* other : QGuiApplication::screens())
     if (other != screen) desktop_.others.push_back(rect(other->geometry()));
   ReadWorkArea();
+  const x11::Connection* x = x11::Connection::Get();
+  desktop_.outlineLate = x && x->Rootless();
   // Bars a Wayland compositor draws show nowhere on the X side but in its own reports.
   drawnDocks_ = wayland::DocksOutside(wayland::AskUsableAreas(), desktop_.root);
   shellDocks_ = x11::ShellInputDocks();

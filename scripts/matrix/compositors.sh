@@ -6,7 +6,7 @@
 # dock-*: GNOME with its dock (the dash-to-dock extension), on X11 and as a nested Wayland
 # compositor (wl-dock-*): on the left at full height, at the bottom, at the bottom hiding
 # by itself when a window comes near.
-compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left)
+compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left wl-dock-bottom)
 # Run by name only, for faults still open:
 # - enlightenment: its shelf is neither a window nor a strut, no work area is published,
 #   and its overlay window takes input over the whole screen but for the clients: the X
@@ -14,13 +14,14 @@ compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-l
 #   start panel.
 # - wl-dock-hide: the hiding dock reserves nothing and the XWayland side has no trace of
 #   it at all; the start panel stands on the screen's bottom under the dock.
-# - sway: the floor is right (its socket's usable area), but the first press on the start
-#   panel over a tiled window reaches that window (the panel hears a leave at the press),
-#   so no game starts until a second press; and the screen shows rows of a sinking sprite
-#   in the bar's strip that the sprite's shape, cut at the floor, no longer holds.
-# - wl-dock-bottom: nested mutter draws an XWayland window's new shape late: for some 100 ms
-#   of the rise the screen shows rows in the dock's strip that the shape no longer holds.
-compositors_more=(sway wl-dock-bottom enlightenment wl-dock-hide)
+# - sway: the floor is right (its socket's usable area) and the first press starts a
+#   game, but a sprite sinking behind the bar, sent a smaller size at each step, is seen
+#   for a frame with its last rows in the bar's strip (41-75 px: the old size at the new
+#   place); after a press its XWayland's pointer stands where its relative-pointer device
+#   was, so the checks' look at what lies under the pointer names no window; the menu
+#   opens in some runs only; and the override-redirect sprites stay over a full-screen
+#   window.
+compositors_more=(sway enlightenment wl-dock-hide)
 
 expect() {  # expect "X Y W H" "X Y W H": the taskbar's strip and the primary monitor
   export TARO_EXPECT_TASKBAR=$1 TARO_EXPECT_PRIMARY=$2

@@ -294,4 +294,98 @@ TEST_F(ClipTest, ANewWorkAreaCutsAtTheNewFloor) {
   EXPECT_EQ(hb.State(w)->region->Rects(), (std::vector<Rect>{{0, 0, 32, 22}}));
 }
 
+// Where the window system draws a new outline late, a sprite cut at the floor or at a bar
+// on the right is sent the size of its part, its own outline kept; cut at a bar on the
+// left, it is outlined as elsewhere; with nothing inside, it is hidden.
+struct LateCase {
+  const char* name;
+  std::vector<Dock> docks;
+  std::optional<std::vector<Rect>> outline;  // the sprite's own; none: its rectangle
+  int32_t x, y;                              // where it stands, logical pixels
+  PixelGeometry sent;
+  std::optional<std::vector<Rect>> region;   // as the window system holds it
+};
+
+const Rect kShaped[] = {{0, 0, 10, 20}, {10, 20, 32, 32}};
+const LateCase kLate[] = {
+    {"half below the floor", {BottomBar(kOne, 30, 768)}, {}, 100, 722, {100, 722, 32, 16}, {}},
+    {"a shaped sprite across the floor", {BottomBar(kOne, 30, 768)},
+     std::vector<Rect>(std::begin(kShaped), std::end(kShaped)), 100, 710, {100, 710, 32, 28},
+     std::vector<Rect>(std::begin(kShaped), std::end(kShaped))},
+    {"across a bar on the right", {Unreserved({1000, 0, 1024, 768})}, {}, 990, 300,
+     {990, 300, 10, 32}, {}},
+    {"across a bar on the left", {LeftBar(kOne, 40)}, {}, 20, 300, {20, 300, 32, 32},
+     std::vector<Rect>{{20, 0, 32, 32}}},
+    {"wholly above the floor", {BottomBar(kOne, 30, 768)}, {}, 100, 706, {100, 706, 32, 32}, {}},
+};
+
+TEST_F(ClipTest, WhereOutlinesAreDrawnLateASpriteIsCutByItsSize) {
+  for (const LateCase& c : kLate) {
+    SCOPED_TRACE(c.name);
+    ScreenConfig s = PanelDrawnOver();
+    s.docks = c.docks;
+    s.workAreaPublished = false;
+    s.outlineLate = true;
+    hb.Configure(s);
+    Window& w = *sprite;
+    if (c.outline) {
+      ASSERT_TRUE(w.ApplyOutline(*c.outline));
+    }
+    w.Move(float(c.x * 15), float(c.y * 15));
+    w.Show();
+    EXPECT_EQ(hb.State(w)->geometry, c.sent);
+    EXPECT_EQ(hb.State(w)->visible, true);
+    if (c.region) {
+      ASSERT_TRUE(hb.State(w)->region.has_value());
+      EXPECT_EQ(hb.State(w)->region->Rects(), *c.region);
+    } else {
+      EXPECT_FALSE(hb.State(w)->region.has_value());
+    }
+    EXPECT_EQ(w.Pixels(), (PixelGeometry{c.x, c.y, 32, 32}));  // the game's own
+    sprite.Unload();
+  }
+}
+
+TEST_F(ClipTest, WhereOutlinesAreDrawnLateASpriteSunkOutOfSightIsHiddenAndComesBackInOrder) {
+  ScreenConfig s = PanelDrawnOver();
+  s.outlineLate = true;
+  hb.Configure(s);
+  Form<> over{kSprite};
+  Window& w = *sprite;
+  w.Move(1500, 760 * 15);  // wholly below the floor at 738
+  w.Show();
+  over->Move(1500 + 8 * 15, 700 * 15);
+  over->Show();
+  EXPECT_TRUE(w.Visible());
+  EXPECT_FALSE(hb.State(w)->visible);
+  EXPECT_EQ(hb.State(w)->outlineChanges, 0u);  // nothing to shape while nothing shows
+
+  // Moved out of sight it is sent nothing; it rises: shown in its new place, at its
+  // part's size, under the window above it.
+  const uint64_t before = hb.ScreenCalls();
+  w.SetTop(750 * 15);
+  EXPECT_EQ(hb.ScreenCalls(), before);
+  hb.logging = true;
+  w.SetTop(730 * 15);
+  hb.logging = false;
+  // A window system may show it on top: the one above it in the program's order is raised.
+  EXPECT_EQ(hb.log, (std::vector<std::string>{"geometry frmTestSprite 100 730 32 8",
+                                              "visible frmTestSprite 1", "raise frmTestSprite"}));
+  EXPECT_TRUE(hb.State(w)->visible);
+  EXPECT_EQ(hb.State(w)->geometry, (PixelGeometry{100, 730, 32, 8}));
+  EXPECT_EQ(hb.HitTest(110, 731), hb.State(*over));
+  EXPECT_EQ(hb.HitTest(101, 731), hb.State(w));
+
+  // Hidden by the game while out of sight, it is shown where it then stands.
+  w.SetTop(770 * 15);
+  EXPECT_FALSE(hb.State(w)->visible);
+  w.SetVisible(false);
+  w.SetTop(720 * 15);
+  EXPECT_FALSE(hb.State(w)->visible);
+  w.SetVisible(true);
+  EXPECT_TRUE(hb.State(w)->visible);
+  EXPECT_EQ(hb.State(w)->geometry, (PixelGeometry{100, 720, 32, 18}));
+  over.Unload();
+}
+
 }  // namespace

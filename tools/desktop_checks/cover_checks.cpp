@@ -77,6 +77,10 @@ void TakeCoverWatch(Session& s) {
 }
 
 void CompletionChecks(Session& s) {
+  // The pointer, left on the exit tile, is drawn over the new start panel's floor by a
+  // compositor that draws it into the screen: it is put where no sprite of the game goes.
+  const xh::Box& p = s.expect.primary;
+  s.input.MoveTo(p.x + p.w / 2, p.y + p.h / 3);
   const pid_t won = Start({s.build + "/tools/goal_run/goal_run", kNearPx}, s.File("goal_run.log"),
                           s.File("goal_run.log"));
   const std::string ppm = s.File("completion.ppm");

@@ -27,6 +27,15 @@ constexpr long kNoGameMs = 15000;
 bool Is(const xh::Box& b, Size s) { return b.w == s.w && b.h == s.h; }
 bool Across(const xh::Box& b, int floor) { return b.y + b.h > floor; }
 
+// Where the compositor draws outlines late the game cuts a sprite at the floor by its
+// size: such a window stands for the whole sprite, down from its top, so that its moment
+// is known and the screen is looked at where the rest of it would show.
+xh::Box Whole(const xh::Box& b, int floor) {
+  for (Size s : {kFigure, kButton, kParticle})
+    if (b.w == s.w && b.h < s.h && b.y + b.h == floor) return {b.x, b.y, s.w, s.h};
+  return b;
+}
+
 // A part of the screen and its picture at the first look.
 struct Region {
   xh::Box box;
@@ -231,6 +240,7 @@ std::optional<CoverWatch> WatchCover(probe::Session& s, uint32_t pid, const Cove
         if (p && p->viewable) again.push_back(p->box);
       if (again == boxes) break;
     }
+    for (xh::Box& b : boxes) b = Whole(b, at.floor);
     if (strip) look.stripShot = Changed(s, *strip, boxes, &now);
     for (const Region& r : off) look.offShot += Changed(s, r, boxes, nullptr);
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -55,6 +56,13 @@ Connection::Connection(xcb_connection_t* c) : c_(c) {
   screenHeight_ = screen.height_in_pixels;
   visual_ = RootVisual::Of(screen);
   atoms_ = Atoms::Of(c);
+  constexpr char kXwayland[] = "XWAYLAND";
+  const auto e = Own(xcb_query_extension_reply(
+      c, xcb_query_extension(c, sizeof kXwayland - 1, kXwayland), nullptr));
+  rootless_ = e && e->present;
+  // XWayland before 23.1 has no extension of its name; its outputs are named for it.
+  for (const QScreen* screen : QGuiApplication::screens())
+    rootless_ = rootless_ || screen->name().startsWith(QLatin1String("XWAYLAND"));
 }
 
 Connection::~Connection() = default;

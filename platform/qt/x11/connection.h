@@ -34,6 +34,8 @@ class Connection {
   int ScreenHeight() const { return screenHeight_; }
   const Atoms& Atom() const { return atoms_; }
   const RootVisual& Visual() const { return visual_; }
+  // A rootless XWayland: a Wayland compositor draws the windows.
+  bool Rootless() const { return rootless_; }
   // Null when the second connection could not be opened: nothing is then followed.
   Stacking* Watch() const { return stacking_.get(); }
 
@@ -60,6 +62,7 @@ class Connection {
   xcb_connection_t* c_;
   xcb_window_t root_ = 0;
   int screenWidth_ = 0, screenHeight_ = 0;
+  bool rootless_ = false;
   Atoms atoms_{};
   RootVisual visual_{};
   std::unordered_map<xcb_window_t, WindowRecord*> windows_;

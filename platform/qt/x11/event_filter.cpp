@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/device_press.h"
 #include "platform/qt/x11/exposure_wait.h"
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/window_record.h"
@@ -28,6 +29,10 @@ bool EventFilter::nativeEventFilter(const QByteArray& type, void* message, qintp
   if (type != "xcb_generic_event_t") return false;
   const auto* e = static_cast<const xcb_generic_event_t*>(message);
   const uint8_t kind = e->response_type & 0x7f;
+  if (kind == XCB_GE_GENERIC) {
+    if (x_.Rootless()) NoteDeviceButton(x_, *e);
+    return false;
+  }
   if (kind == XCB_MAP_NOTIFY) {
     const auto& m = *reinterpret_cast<const xcb_map_notify_event_t*>(e);
     if (m.event == m.window)

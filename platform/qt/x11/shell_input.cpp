@@ -16,21 +16,11 @@ namespace {
 // A shell's own chrome is a few strips; more than this share of the screen is not.
 constexpr int64_t kChromeShare = 4;
 
-// A rootless XWayland has no overlay of the compositor's: asked for one, it would make
-// one, over the whole screen, for as long as the request is held.
-bool Rootless(xcb_connection_t* c) {
-  static const bool rootless = [c] {
-    constexpr char kName[] = "XWAYLAND";
-    const auto e = Own(
-        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
-    return e && e->present;
-  }();
-  return rootless;
-}
-
 xcb_window_t Overlay(const Connection& x) {
+  // A rootless XWayland has no overlay of the compositor's: asked for one, it would make
+  // one, over the whole screen, for as long as the request is held.
   xcb_connection_t* c = x.Xcb();
-  if (Rootless(c)) return XCB_WINDOW_NONE;
+  if (x.Rootless()) return XCB_WINDOW_NONE;
   const auto owner = Own(xcb_get_selection_owner_reply(
       c, xcb_get_selection_owner(c, x.Atom().cmOwner), nullptr));
   if (!owner || owner->owner == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
@@ -63,7 +53,7 @@ std::vector<Dock> ShellInputDocks() {
   const Connection* x = Connection::Get();
   if (!x) return {};
   xcb_connection_t* watch = x->Watch() ? x->Watch()->Xcb() : nullptr;
-  if (watch && !Rootless(x->Xcb())) HearCompositor(watch, *x);
+  if (watch && !x->Rootless()) HearCompositor(watch, *x);
   const xcb_window_t overlay = Overlay(*x);
   if (overlay == XCB_WINDOW_NONE) return {};
   if (watch) {
