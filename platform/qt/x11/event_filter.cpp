@@ -1,5 +1,5 @@
-// Which of the toolkit's events are echoes of our own requests, the maps it hears of, and
-// the marks that end a wait for exposures.
+// Which of the toolkit's events are echoes of our own requests, the maps it hears of, the
+// presses one device alone reports, and the marks that end a wait for exposures.
 #include "platform/qt/x11/event_filter.h"
 
 #include <QByteArray>
