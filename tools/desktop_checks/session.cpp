@@ -25,6 +25,7 @@ Session::Session(std::string desktopName, std::string buildDir, std::string outD
 // The game first, so that the looks beside it end with it.
 Session::~Session() {
   for (pid_t p : {game, xtermPid}) Stop(p);
+  for (pid_t p : wmReplacements) Stop(p);
 }
 
 void Session::Tree(const std::string& when) {

@@ -11,6 +11,7 @@
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
+#include "platform/qt/x11/window_manager.h"
 #include "platform/qt/x11/window_record.h"
 
 namespace plat::qt::x11 {
@@ -101,6 +102,7 @@ void Drain() {
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
         if (p->atom == a.workArea) s->WorkAreaChanged();
+        if (p->atom == a.clientListStacking) HearWindowManagerChange(false);  // its docks taken in
         if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCovered(*x);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
@@ -110,9 +112,13 @@ void Drain() {
         g_newWindowManagerAt = std::chrono::steady_clock::now();
         s->KeptAboveChanged();
         TellCovered(*x);
+        HearWindowManagerChange(true);
+      } else if (p->atom == a.supported) {
+        HearWindowManagerChange(false);
       }
     } else if (IsShellInputChange(s->Xcb(), *e)) {
       s->WorkAreaChanged();  // a dock the shell draws came or went
+      HearWindowManagerChange(false);  // or the compositor
     } else if (e->response_type != 0) {
       HeardOwn(*x, *e);
       if (AboutRootChild(*x, *e))

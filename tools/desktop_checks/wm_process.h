@@ -1,0 +1,28 @@
+// The running window manager as the checks find it: its check window, its process (asked
+// of the X server, since many managers put no pid on their own windows), and the command
+// line and environment it was started with, to start it again.
+#pragma once
+
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/common/xcb/connection.h"
+
+namespace desktop_checks {
+
+struct WmProcess {
+  xcb_window_t check = 0;  // _NET_SUPPORTING_WM_CHECK's window
+  pid_t pid = 0;
+  std::vector<std::string> argv, env;  // empty when /proc does not tell them
+};
+
+// The window manager now; none when there is none, or no process of it is known.
+std::optional<WmProcess> RunningWm(xh::Connection& x);
+// The check window on the root now; 0: none.
+xcb_window_t WmCheck(xh::Connection& x);
+
+}  // namespace desktop_checks

@@ -1,0 +1,191 @@
+// Another window manager takes over (started with --replace) on the title and in play: the
+// sprites end above the ordinary windows and under the taskbar, the figure keeps its place
+// through it, and the start panel is back on the floor line, shaped, taking a press. On one
+// bare desktop the new manager is of the other kind (managed sprites, then override-redirect
+// ones, and back).
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run.h"
+#include "session.h"
+#include "until.h"
+#include "wm_process.h"
+
+namespace desktop_checks {
+namespace {
+
+// The shells that are their own window manager: replaced, the shell is restarted with its
+// bar and the session it holds, which is no change of window manager under a game.
+bool ShellOwnManager(const std::string& desktop) {
+  for (const char* d : {"gnome-shell", "cinnamon", "budgie", "dock-left", "dock-bottom"})
+    if (desktop == d) return true;
+  return false;
+}
+
+bool ServedByCompositor(const std::string& desktop) {
+  return desktop.starts_with("wl-") || desktop.ends_with("-wayland") || desktop == "gnome-headless" ||
+         desktop == "weston" || desktop == "sway";
+}
+
+// Why the window manager cannot be replaced here; empty when it can.
+std::string CannotReplace(Session& s, const std::optional<WmProcess>& wm) {
+  if (ServedByCompositor(s.desktop)) return "the compositor serves the display";
+  if (ShellOwnManager(s.desktop)) return "the shell is its own window manager";
+  if (!wm || wm->argv.empty()) return "no window manager's process found";
+  const std::string name = wm->argv[0].substr(wm->argv[0].rfind('/') + 1);
+  if (name == "fluxbox") return "fluxbox has no --replace";
+  return "";
+}
+
+// The manager's own command line, asked to replace the one running.
+Argv WithReplace(Argv argv) {
+  if (std::find(argv.begin(), argv.end(), "--replace") == argv.end()) argv.push_back("--replace");
+  return argv;
+}
+
+// The panel shown where the title puts it (its id may be new), shaped, under the pointer
+// of a press on its start zone.
+struct PanelState {
+  bool inPlace = false, shaped = false, takesPress = false, overrideRedirect = false;
+  bool Ok() const { return inPlace && shaped && takesPress; }
+  std::string Text() const {
+    return std::string(inPlace ? "in place" : "not in place") + ", " + (shaped ? "shaped" : "not shaped") +
+           ", a press " + (takesPress ? "reaches it" : "goes elsewhere") + ", " +
+           (overrideRedirect ? "override-redirect" : "managed");
+  }
+};
+
+PanelState ReadPanel(Session& s) {
+  PanelState p;
+  const auto w = s.x.Sized(s.game, kPanel);
+  if (!w || !w->mapped || w->box.x != s.px || w->box.y != s.py) return p;
+  p.inPlace = true;
+  s.panel = w->id;
+  p.overrideRedirect = w->overrideRedirect;
+  const long shaped = s.x.ShapedPixels(w->id, kPanel);
+  p.shaped = shaped > 0 && shaped < long(kPanel.w) * kPanel.h;
+  p.takesPress = PressTarget(s).pid == uint32_t(s.game);
+  return p;
+}
+
+struct Replaced {
+  pid_t pid = 0;
+  long announcedMs = -1;  // after the start; -1: the new manager never announced itself
+};
+
+// Starts ARGV over the running manager, in its environment; returns once the new one has
+// put up its check window, or after 20 s.
+Replaced Replace(Session& s, const WmProcess& old, const Argv& argv, const std::string& log) {
+  Replaced r;
+  const long t0 = NowMs();
+  r.pid = StartIn(argv, old.env, s.File(log));
+  s.wmReplacements.push_back(r.pid);
+  xh::Connection& x = s.ps.X();
+  if (Until(20, [&] {
+        const xcb_window_t check = WmCheck(x);
+        return check && check != old.check;
+      }))
+    r.announcedMs = NowMs() - t0;
+  return r;
+}
+
+// The panel back and right within a few seconds of the new manager's announcement; the
+// stacking checked with it. NAME: the check's name, WHAT: what was done.
+void ExpectPanel(Session& s, const std::string& name, const std::string& what, const Replaced& r,
+                 std::optional<bool> overrideRedirect = std::nullopt) {
+  if (r.announcedMs < 0) {
+    s.report.Fail(name, what + ": the new window manager put up no check window in 20 s");
+    return;
+  }
+  const long t0 = NowMs();
+  PanelState p;
+  const bool ok = Until(5, [&] {
+    p = ReadPanel(s);
+    return p.Ok() && (!overrideRedirect || p.overrideRedirect == *overrideRedirect);
+  });
+  const std::string text = what + " (announced " + std::to_string(r.announcedMs) + " ms after its start): " +
+                           p.Text() + " " + std::to_string(NowMs() - t0) + " ms later";
+  s.report.Check(name, ok, text);
+  if (!ok) {
+    s.Shot("no-" + name);
+    s.Tree("no-" + name);
+  }
+  StackCheck(s, name);
+}
+
+}  // namespace
+
+void WindowManagerReplaceTitleCheck(Session& s) {
+  const std::optional<WmProcess> wm = RunningWm(s.ps.X());
+  if (const std::string why = CannotReplace(s, wm); !why.empty()) {
+    s.report.Skip("wm-replace-title", why);
+    return;
+  }
+  if (!Until(10, [&] { return ReadPanel(s).inPlace; })) {
+    s.report.Fail("wm-replace-title", "the panel was not in place before");
+    return;
+  }
+  // A bare desktop of managed sprites: a manager that wants them past it, then the first one back.
+  const bool changeKind = s.desktop == "metacity";
+  if (!changeKind) {
+    const Replaced r = Replace(s, *wm, WithReplace(wm->argv), "wm-replace-title.log");
+    ExpectPanel(s, "wm-replace-title", wm->argv[0] + " --replace on the title", r);
+    return;
+  }
+  const Replaced past = Replace(s, *wm, {"openbox", "--replace"}, "wm-kind-past.log");
+  ExpectPanel(s, "wm-kind-past", "openbox over " + wm->argv[0] + " on the title", past, true);
+  const std::optional<WmProcess> now = RunningWm(s.ps.X());
+  if (!now) {
+    s.report.Fail("wm-replace-title", "openbox's process not found");
+    return;
+  }
+  const Replaced back = Replace(s, *now, WithReplace(wm->argv), "wm-replace-title.log");
+  ExpectPanel(s, "wm-replace-title", wm->argv[0] + " --replace over openbox on the title", back, false);
+}
+
+// In play: the figure's height is the game's own through the takeover (it walks along the
+// floor), the sprites end in their band, and the title comes back right.
+void WindowManagerReplacePlayCheck(Session& s) {
+  const std::optional<WmProcess> wm = RunningWm(s.ps.X());
+  if (const std::string why = CannotReplace(s, wm); !why.empty()) {
+    s.report.Skip("wm-replace-play", why);
+    return;
+  }
+  const std::optional<xh::WindowRecord> before = s.x.Sized(s.game, kFigure);
+  if (!before) {
+    s.report.Fail("wm-replace-play", "no figure in play before the replace");
+    return;
+  }
+  const Replaced r = Replace(s, *wm, WithReplace(wm->argv), "wm-replace-play.log");
+  // Where the figure stands until the manager has settled in; while the round lasts.
+  int samples = 0;
+  std::vector<std::string> moved;
+  const long t0 = NowMs();
+  while (NowMs() - t0 < 2500 && !s.PanelShown()) {
+    if (const auto f = s.x.Sized(s.game, kFigure)) {
+      ++samples;
+      if (f->box.y != before->box.y && moved.size() < 3)
+        moved.push_back(std::to_string(f->box.x) + "," + std::to_string(f->box.y));
+    }
+    Pause(20);
+  }
+  if (r.announcedMs < 0) {
+    s.report.Fail("wm-replace-play", "the new window manager put up no check window in 20 s");
+    return;
+  }
+  const bool inPlay = !s.PanelShown();
+  std::string places;
+  for (const std::string& m : moved) places += " " + m;
+  s.report.Check("wm-figure-kept", moved.empty() && samples > 0,
+                 std::to_string(samples) + " looks at the figure after the replace, " +
+                     (moved.empty() ? "all at y " + std::to_string(before->box.y)
+                                    : "moved off y " + std::to_string(before->box.y) + " to" + places));
+  if (inPlay) StackCheck(s, "wm-replace-in-play");
+  s.replacedInPlay = [r, what = wm->argv[0] + " --replace in play, then the title"](Session& s) {
+    ExpectPanel(s, "wm-replace-play", what, r);
+  };
+}
+
+}  // namespace desktop_checks
