@@ -102,7 +102,6 @@ void Drain() {
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
         if (p->atom == a.workArea) s->WorkAreaChanged();
-        if (p->atom == a.clientListStacking) HearWindowManagerChange(false);  // its docks taken in
         if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCovered(*x);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();

@@ -18,8 +18,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A window manager announces itself before it has taken in the docks, and a compositing
-// one starts its compositor after that (KWin, on software GL, a second or more later).
+// A window manager announces itself a moment before it has taken in the docks, and a
+// compositing one starts its compositor after that (KWin, on software GL, a second or
+// more later). Its client list is no sign: while it takes in the windows, the sprites'
+// raises change it many times a second.
 constexpr milliseconds kQuiet{700}, kSettling{8000};
 
 xcb_window_t CompositorOwner(const Connection& x) {

@@ -14,7 +14,7 @@ bool CompositorRunning();
 bool SpritesManaged();
 
 // A new window manager announced itself (`announced`), or, while one settles in, its
-// compositor, its supported list or its client list changed. Once nothing more has
+// compositor or its supported list changed. Once nothing more has
 // changed for a moment (or a while after the announcement at the latest), `settled`,
 // set once, runs from within the toolkit's loop.
 void HearWindowManagerChange(bool announced);
