@@ -127,6 +127,12 @@ void WindowManagerReplaceTitleCheck(Session& s) {
     s.report.Fail("wm-replace-title", "the panel was not in place before");
     return;
   }
+  const long t0 = NowMs();
+  struct Spent {
+    Session& s;
+    long t0;
+    ~Spent() { s.report.Info("wm-replace-time", std::to_string(NowMs() - t0) + " ms on the title"); }
+  } spent{s, t0};
   // A bare desktop of managed sprites: a manager that wants them past it, then the first one back.
   const bool changeKind = s.desktop == "metacity";
   if (!changeKind) {
@@ -136,6 +142,7 @@ void WindowManagerReplaceTitleCheck(Session& s) {
   }
   const Replaced past = Replace(s, *wm, {"openbox", "--replace"}, "wm-kind-past.log");
   ExpectPanel(s, "wm-kind-past", "openbox over " + wm->argv[0] + " on the title", past, true);
+  s.Shot("wm-kind-past");
   const std::optional<WmProcess> now = RunningWm(s.ps.X());
   if (!now) {
     s.report.Fail("wm-replace-title", "openbox's process not found");
