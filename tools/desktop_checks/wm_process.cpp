@@ -1,4 +1,4 @@
-// The window manager's check window, its client's pid through the X-Resource extension, and
+// The window manager's selection owner or check window, its client's pid through the X-Resource extension, and
 // its command line and environment from /proc.
 #include "wm_process.h"
 
@@ -51,7 +51,12 @@ std::vector<std::string> Strings(const std::string& path) {
 
 }  // namespace
 
-xcb_window_t WmCheck(xh::Connection& x) {
+xcb_window_t WmWindow(xh::Connection& x) {
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(x.Get(), xcb_get_selection_owner(x.Get(), x.Atom("WM_S0")), nullptr);
+  const xcb_window_t w = owner ? owner->owner : 0;
+  std::free(owner);
+  if (w) return w;
   const std::vector<uint32_t> check =
       xh::Values32(x, x.Root(), x.Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
   return check.empty() ? 0 : check[0];
@@ -59,9 +64,9 @@ xcb_window_t WmCheck(xh::Connection& x) {
 
 std::optional<WmProcess> RunningWm(xh::Connection& x) {
   WmProcess wm;
-  wm.check = WmCheck(x);
-  if (!wm.check) return std::nullopt;
-  const std::optional<pid_t> pid = ClientPid(x.Get(), wm.check);
+  wm.window = WmWindow(x);
+  if (!wm.window) return std::nullopt;
+  const std::optional<pid_t> pid = ClientPid(x.Get(), wm.window);
   if (!pid || *pid <= 1) return std::nullopt;
   wm.pid = *pid;
   const std::string proc = "/proc/" + std::to_string(wm.pid);

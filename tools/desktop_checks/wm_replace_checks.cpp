@@ -33,7 +33,8 @@ bool ServedByCompositor(const std::string& desktop) {
 std::string CannotReplace(Session& s, const std::optional<WmProcess>& wm) {
   if (ServedByCompositor(s.desktop)) return "the compositor serves the display";
   if (ShellOwnManager(s.desktop)) return "the shell is its own window manager";
-  if (!wm || wm->argv.empty()) return "no window manager's process found";
+  if (!wm || wm->argv.empty())
+    return "no window manager's process found (its window " + Hex(WmWindow(s.ps.X())) + ")";
   const std::string name = wm->argv[0].substr(wm->argv[0].rfind('/') + 1);
   if (name == "fluxbox") return "fluxbox has no --replace";
   return "";
@@ -73,10 +74,15 @@ PanelState ReadPanel(Session& s) {
 struct Replaced {
   pid_t pid = 0;
   long announcedMs = -1;  // after the start; -1: the new manager never announced itself
+  long announcedAt = 0;   // NowMs
 };
 
+// Longer than the game waits for a new window manager to settle in (the quiet moment it
+// waits for after the last change), so that a sprite made again late is seen.
+constexpr long kSettledMs = 1500;
+
 // Starts ARGV over the running manager, in its environment; returns once the new one has
-// put up its check window, or after 20 s.
+// taken the selection (or put up its check window), or after 20 s.
 Replaced Replace(Session& s, const WmProcess& old, const Argv& argv, const std::string& log) {
   Replaced r;
   const long t0 = NowMs();
@@ -84,10 +90,12 @@ Replaced Replace(Session& s, const WmProcess& old, const Argv& argv, const std::
   s.wmReplacements.push_back(r.pid);
   xh::Connection& x = s.ps.X();
   if (Until(20, [&] {
-        const xcb_window_t check = WmCheck(x);
-        return check && check != old.check;
-      }))
-    r.announcedMs = NowMs() - t0;
+        const xcb_window_t w = WmWindow(x);
+        return w && w != old.window;
+      })) {
+    r.announcedAt = NowMs();
+    r.announcedMs = r.announcedAt - t0;
+  }
   return r;
 }
 
@@ -96,7 +104,7 @@ Replaced Replace(Session& s, const WmProcess& old, const Argv& argv, const std::
 void ExpectPanel(Session& s, const std::string& name, const std::string& what, const Replaced& r,
                  std::optional<bool> overrideRedirect = std::nullopt) {
   if (r.announcedMs < 0) {
-    s.report.Fail(name, what + ": the new window manager put up no check window in 20 s");
+    s.report.Fail(name, what + ": the new window manager took over nothing in 20 s");
     return;
   }
   const long t0 = NowMs();
@@ -105,9 +113,25 @@ void ExpectPanel(Session& s, const std::string& name, const std::string& what, c
     p = ReadPanel(s);
     return p.Ok() && (!overrideRedirect || p.overrideRedirect == *overrideRedirect);
   });
-  const std::string text = what + " (announced " + std::to_string(r.announcedMs) + " ms after its start): " +
-                           p.Text() + " " + std::to_string(NowMs() - t0) + " ms later";
-  s.report.Check(name, ok, text);
+  std::string text = what + " (announced " + std::to_string(r.announcedMs) + " ms after its start): " +
+                     p.Text() + " " + std::to_string(NowMs() - t0) + " ms later";
+  // Once right, it is the same window until the manager has settled in, and right then:
+  // not made again for a choice taken before its compositor or its docks were there. The
+  // floor may move meanwhile, while the new manager publishes its work area again.
+  bool steady = true;
+  if (ok) {
+    const xcb_window_t id = s.panel;
+    while (steady && NowMs() < r.announcedAt + kSettledMs) {
+      Pause(50);
+      const auto w = s.x.Sized(s.game, kPanel);
+      steady = !w || w->id == id;
+    }
+    PanelState later;
+    steady = steady && Until(3, [&] { return (later = ReadPanel(s)).Ok() && s.panel == id; });
+    text += steady ? ", the same window and right " + std::to_string(kSettledMs) + " ms after the announcement"
+                   : ", then " + (s.panel == id ? later.Text() : std::string("made again"));
+  }
+  s.report.Check(name, ok && steady, text);
   if (!ok) {
     s.Shot("no-" + name);
     s.Tree("no-" + name);
@@ -179,7 +203,7 @@ void WindowManagerReplacePlayCheck(Session& s) {
     Pause(20);
   }
   if (r.announcedMs < 0) {
-    s.report.Fail("wm-replace-play", "the new window manager put up no check window in 20 s");
+    s.report.Fail("wm-replace-play", "the new window manager took over nothing in 20 s");
     return;
   }
   const bool inPlay = !s.PanelShown();

@@ -2,6 +2,7 @@
 #include "platform/qt/x11/wait.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <poll.h>
 
 #include <algorithm>
@@ -68,9 +69,12 @@ void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
 }
 
 // A new window manager announces itself, then takes in the windows there are, stacking
-// their new frames as it likes: while it does, each change of its client list sends the
-// sprites back above the ordinary windows, in the program's order.
-constexpr std::chrono::seconds kTakingIn{3};
+// their new frames as it likes (KWin raises the active window's last, seconds later, and
+// ignores a pager's raise of a window it has not taken in yet): while it does, each change
+// of its client list that leaves a sprite covered sends the sprites back above the
+// ordinary windows, in the program's order. Only when one is covered: each raise of a
+// managed sprite changes the client list again.
+constexpr std::chrono::seconds kTakingIn{8};
 std::chrono::steady_clock::time_point g_newWindowManagerAt{};
 bool NewWindowManagerAtWork() {
   return g_newWindowManagerAt != std::chrono::steady_clock::time_point{} &&
@@ -79,6 +83,19 @@ bool NewWindowManagerAtWork() {
 void TellCovered(const Connection& x) {
   for (const auto& [id, r] : x.Windows())
     if (r->disturbed) r->disturbed(Disturbance::kCovered, 0, 0);
+}
+void TellCoveredOnes(const Connection& x, Stacking& s) {
+  for (const auto& [id, r] : x.Windows())
+    if (r->disturbed && r->Widget().isVisible() && s.Viewable(*r) && s.Covered(*r))
+      r->disturbed(Disturbance::kCovered, 0, 0);
+}
+
+// Its check window or its selection, whichever comes first; both come.
+void NewWindowManager(const Connection& x, Stacking& s) {
+  g_newWindowManagerAt = std::chrono::steady_clock::now();
+  s.KeptAboveChanged();
+  TellCovered(x);
+  HearWindowManagerChange(true);
 }
 
 }  // namespace
@@ -102,19 +119,18 @@ void Drain() {
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
         if (p->atom == a.workArea) s->WorkAreaChanged();
-        if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCovered(*x);
+        if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCoveredOnes(*x, *s);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
       } else if (p->atom == XCB_ATOM_RESOURCE_MANAGER) {
         s->ResourcesChanged();
       } else if (p->atom == a.supportingWmCheck) {
-        g_newWindowManagerAt = std::chrono::steady_clock::now();
-        s->KeptAboveChanged();
-        TellCovered(*x);
-        HearWindowManagerChange(true);
+        NewWindowManager(*x, *s);
       } else if (p->atom == a.supported) {
         HearWindowManagerChange(false);
       }
+    } else if (IsNewWindowManager(s->Xcb(), *e)) {
+      NewWindowManager(*x, *s);
     } else if (IsShellInputChange(s->Xcb(), *e)) {
       s->WorkAreaChanged();  // a dock the shell draws came or went
       HearWindowManagerChange(false);  // or the compositor

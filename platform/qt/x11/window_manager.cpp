@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +25,23 @@ using std::chrono::milliseconds;
 // raises change it many times a second.
 constexpr milliseconds kQuiet{700}, kSettling{8000};
 
-xcb_window_t CompositorOwner(const Connection& x) {
-  if (!x.Atom().cmOwner) return XCB_WINDOW_NONE;
+xcb_window_t OwnerOf(const Connection& x, xcb_atom_t selection) {
+  if (!selection) return XCB_WINDOW_NONE;
   const auto owner = Own(xcb_get_selection_owner_reply(
-      x.Xcb(), xcb_get_selection_owner(x.Xcb(), x.Atom().cmOwner), nullptr));
+      x.Xcb(), xcb_get_selection_owner(x.Xcb(), selection), nullptr));
   return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_window_t CompositorOwner(const Connection& x) { return OwnerOf(x, x.Atom().cmOwner); }
+
+// A window of the window manager's client: its selection's owner, or else its check
+// window. mutter, replaced, deletes the check property as it goes, after the new one
+// has set it.
+xcb_window_t WindowManagerWindow(const Connection& x) {
+  if (const xcb_window_t owner = OwnerOf(x, x.Atom().wmOwner)) return owner;
+  const auto check = ListProperty(x.Xcb(), x.Root(), x.Atom().supportingWmCheck, XCB_ATOM_WINDOW);
+  const std::span<const uint32_t> wm = Values(check);
+  return wm.empty() ? xcb_window_t(XCB_WINDOW_NONE) : xcb_window_t(wm[0]);
 }
 
 struct Settling {
@@ -48,20 +61,37 @@ bool CompositorRunning() {
 bool SpritesManaged() {
   const Connection* x = Connection::Get();
   if (!x) return false;
-  const xcb_window_t owner = CompositorOwner(*x);
-  const auto check = ListProperty(x->Xcb(), x->Root(), x->Atom().supportingWmCheck, XCB_ATOM_WINDOW);
-  const std::span<const uint32_t> wm = Values(check);
-  if (owner == XCB_WINDOW_NONE || wm.empty()) return false;
+  const xcb_window_t owner = CompositorOwner(*x), wm = WindowManagerWindow(*x);
+  if (owner == XCB_WINDOW_NONE || wm == XCB_WINDOW_NONE) return false;
   // Windows of one client share the bits above the resource mask.
   const uint32_t mask = xcb_get_setup(x->Xcb())->resource_id_mask;
-  if ((owner & ~mask) != (wm[0] & ~mask)) return false;
+  if ((owner & ~mask) != (wm & ~mask)) return false;
   const auto supported = ListProperty(x->Xcb(), x->Root(), x->Atom().supported, XCB_ATOM_ATOM);
   // Without a window kept above the others there is no layer to stay under, and
   // override-redirect windows are stacked as the program asks.
   return Holds(Values(supported), x->Atom().restackWindow) && LowestKeptAbove() != 0;
 }
 
-void OnWindowManagerSettled(std::function<void()> settled) { g_settling.settled = std::move(settled); }
+void OnWindowManagerSettled(std::function<void()> settled) {
+  g_settling.settled = std::move(settled);
+  const Connection* x = Connection::Get();
+  xcb_connection_t* watch = x && x->Watch() ? x->Watch()->Xcb() : nullptr;
+  const xcb_query_extension_reply_t* fixes = watch ? xcb_get_extension_data(watch, &xcb_xfixes_id) : nullptr;
+  if (!fixes || !fixes->present || !x->Atom().wmOwner) return;
+  Own(xcb_xfixes_query_version_reply(watch, xcb_xfixes_query_version(watch, 5, 0), nullptr));
+  xcb_xfixes_select_selection_input(watch, x->Root(), x->Atom().wmOwner,
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+  xcb_flush(watch);
+}
+
+bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e) {
+  const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(watch, &xcb_xfixes_id);
+  if (!fixes || !fixes->present || (e.response_type & 0x7f) != fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY)
+    return false;
+  const auto& n = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(e);
+  const Connection* x = Connection::Get();
+  return x && n.selection == x->Atom().wmOwner && n.owner != XCB_WINDOW_NONE;
+}
 
 // One timer, started again by each change: the idle title wakes for it only after a change.
 void HearWindowManagerChange(bool announced) {

@@ -2,6 +2,8 @@
 // and the moment a new window manager has settled in.
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <functional>
 
 namespace plat::qt::x11 {
@@ -13,10 +15,14 @@ bool CompositorRunning();
 // override-redirect windows over its docks. Asked of the server now.
 bool SpritesManaged();
 
+// Whether the event on the watching connection tells of a new owner of the window
+// manager's selection (a manager started with --replace takes it), once heard of.
+bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e);
+
 // A new window manager announced itself (`announced`), or, while one settles in, its
 // compositor or its supported list changed. Once nothing more has
 // changed for a moment (or a while after the announcement at the latest), `settled`,
-// set once, runs from within the toolkit's loop.
+// set once, runs from within the toolkit's loop. Setting it starts hearing of the selection.
 void HearWindowManagerChange(bool announced);
 void OnWindowManagerSettled(std::function<void()> settled);
 
