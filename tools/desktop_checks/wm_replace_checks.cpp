@@ -1,8 +1,8 @@
 // Another window manager takes over (started with --replace) on the title and in play: the
 // sprites end above the ordinary windows and under the taskbar, the figure keeps its place
 // through it, and the start panel is back on the floor line, shaped, taking a press. On one
-// bare desktop the new manager is of the other kind (managed sprites, then override-redirect
-// ones, and back).
+// bare desktop the new manager is of the other kind: managed sprites, then override-redirect
+// ones and back on the title, and override-redirect ones again in play.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ namespace {
 // The shells that are their own window manager: replaced, the shell is restarted with its
 // bar and the session it holds, which is no change of window manager under a game.
 bool ShellOwnManager(const std::string& desktop) {
-  for (const char* d : {"gnome-shell", "cinnamon", "budgie", "dock-left", "dock-bottom"})
+  for (const char* d : {"gnome-shell", "cinnamon", "dock-left", "dock-bottom", "dock-hide", "enlightenment"})
     if (desktop == d) return true;
   return false;
 }
@@ -28,6 +28,10 @@ bool ServedByCompositor(const std::string& desktop) {
   return desktop.starts_with("wl-") || desktop.ends_with("-wayland") || desktop == "gnome-headless" ||
          desktop == "weston" || desktop == "sway";
 }
+
+// The bare desktop whose sprites are managed, where openbox (which wants them past it) is
+// the new window manager: on the title and back, and in play.
+bool ChangesKind(const std::string& desktop) { return desktop == "metacity"; }
 
 // Why the window manager cannot be replaced here; empty when it can.
 std::string CannotReplace(Session& s, const std::optional<WmProcess>& wm) {
@@ -157,9 +161,7 @@ void WindowManagerReplaceTitleCheck(Session& s) {
     long t0;
     ~Spent() { s.report.Info("wm-replace-time", std::to_string(NowMs() - t0) + " ms on the title"); }
   } spent{s, t0};
-  // A bare desktop of managed sprites: a manager that wants them past it, then the first one back.
-  const bool changeKind = s.desktop == "metacity";
-  if (!changeKind) {
+  if (!ChangesKind(s.desktop)) {
     const Replaced r = Replace(s, *wm, WithReplace(wm->argv), "wm-replace-title.log");
     ExpectPanel(s, "wm-replace-title", wm->argv[0] + " --replace on the title", r);
     return;
@@ -189,7 +191,13 @@ void WindowManagerReplacePlayCheck(Session& s) {
     s.report.Fail("wm-replace-play", "no figure in play before the replace");
     return;
   }
-  const Replaced r = Replace(s, *wm, WithReplace(wm->argv), "wm-replace-play.log");
+  // Of the other kind: each sprite is made again in play, and the rest of the checks run
+  // under openbox.
+  const bool changeKind = ChangesKind(s.desktop);
+  const Argv argv = changeKind ? Argv{"openbox", "--replace"} : WithReplace(wm->argv);
+  const std::string what = changeKind ? "openbox over " + wm->argv[0] + " in play, then the title"
+                                      : wm->argv[0] + " --replace in play, then the title";
+  const Replaced r = Replace(s, *wm, argv, "wm-replace-play.log");
   // Where the figure stands until the manager has settled in; while the round lasts.
   int samples = 0;
   std::vector<std::string> moved;
@@ -214,9 +222,8 @@ void WindowManagerReplacePlayCheck(Session& s) {
                      (moved.empty() ? "all at y " + std::to_string(before->box.y)
                                     : "moved off y " + std::to_string(before->box.y) + " to" + places));
   if (inPlay) StackCheck(s, "wm-replace-in-play");
-  s.replacedInPlay = [r, what = wm->argv[0] + " --replace in play, then the title"](Session& s) {
-    ExpectPanel(s, "wm-replace-play", what, r);
-  };
+  const std::optional<bool> kind = changeKind ? std::optional<bool>(true) : std::nullopt;
+  s.replacedInPlay = [r, what, kind](Session& s) { ExpectPanel(s, "wm-replace-play", what, r, kind); };
 }
 
 }  // namespace desktop_checks

@@ -69,11 +69,11 @@ void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
 }
 
 // A new window manager announces itself, then takes in the windows there are, stacking
-// their new frames as it likes (KWin raises the active window's last, seconds later, and
-// ignores a pager's raise of a window it has not taken in yet): while it does, each change
-// of its client list that leaves a sprite covered sends the sprites back above the
-// ordinary windows, in the program's order. Only when one is covered: each raise of a
-// managed sprite changes the client list again.
+// their new frames as it likes (KWin restacks all of its frames over the sprites seconds
+// later, and ignores a pager's raise of a window it has not taken in yet): while it does,
+// each change of the stacking that leaves a shown sprite covered sends the sprites back
+// above the ordinary windows, in the program's order. Only when one is covered: each raise
+// of a managed sprite changes the stacking again.
 constexpr std::chrono::seconds kTakingIn{8};
 std::chrono::steady_clock::time_point g_newWindowManagerAt{};
 bool NewWindowManagerAtWork() {
@@ -119,7 +119,6 @@ void Drain() {
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
         if (p->atom == a.workArea) s->WorkAreaChanged();
-        if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCoveredOnes(*x, *s);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
       } else if (p->atom == XCB_ATOM_RESOURCE_MANAGER) {
@@ -141,6 +140,11 @@ void Drain() {
           if (WindowRecord* r = x->Find(mapped)) Mapped(*r);
     }
     std::free(e);
+  }
+  static unsigned long stackingSeen = 0;
+  if (NewWindowManagerAtWork() && s->Epoch() != stackingSeen) {
+    stackingSeen = s->Epoch();
+    TellCoveredOnes(*x, *s);
   }
   if (xcb_connection_has_error(s->Xcb())) ConnectionLost();
 }
