@@ -42,9 +42,14 @@ void Session::Shot(const std::string& name) const {
 
 bool Session::HasFocus() { return x.Top(probe::Focus(ps)) == x.Top(xterm); }
 
+// The panel may have been made again (a new window manager of the other kind): once its
+// window is gone, the one of its size is the panel.
 bool Session::PanelShown() {
   const auto w = x.Window(game, panel);
-  return w && w->mapped;
+  if (w) return w->mapped;
+  const auto again = x.Sized(game, kPanel);
+  if (again) panel = again->id;
+  return again.has_value();
 }
 
 bool Session::Risen() {
