@@ -109,6 +109,9 @@ enum class Disturbance {
   kHidden,   // unmapped, minimised, or left on another workspace
   kCovered,  // something of another program's may lie above it
   kGone,     // its window was destroyed
+  // Its window is of a kind the desktop no longer suits (a new window manager wants
+  // sprites of the other kind): it still works, and is made again from its design.
+  kOutdated,
 };
 
 // Raw input, reported by a native window from within event pumping or a modal call. The
@@ -129,7 +132,8 @@ class InputSink {
   virtual void CloseBox() = 0;
   // What the program last set no longer holds on the screen; the front end sends it
   // again. For kGone, the native window is dead: it is asked nothing more, and it is
-  // destroyed and made again once the pump that reported it has returned.
+  // destroyed and made again once the pump that reported it has returned; for kOutdated
+  // it is made again then too, and answers as before until it is.
   virtual void Disturbed(Disturbance what) = 0;
 
  protected:

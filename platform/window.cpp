@@ -310,6 +310,7 @@ void Window::Disturbed(Disturbance what) {
       g_restack = true;
       break;
     case Disturbance::kGone:
+    case Disturbance::kOutdated:
       if (design_.kind != WindowKind::kSprite) break;  // a dialog ends with its window
       if (std::find(g_gone.begin(), g_gone.end(), this) == g_gone.end()) g_gone.push_back(this);
       break;
@@ -355,13 +356,12 @@ void Rescale() {
 }
 
 void RemakeGoneWindows() {
-  while (!g_gone.empty()) {
-    Window* w = g_gone.back();
-    g_gone.pop_back();
-    w->Remake();
-  }
   // Bottom first, so that they keep their order among themselves; also in play, where
   // nothing is shown again.
+  if (!g_gone.empty())
+    for (Window* w : std::vector<Window*>(g_stack))
+      if (std::find(g_gone.begin(), g_gone.end(), w) != g_gone.end()) w->Remake();
+  while (!g_gone.empty()) g_gone.back()->Remake();  // one off the stack, made all the same
   if (!std::exchange(g_restack, false)) return;
   for (Window* w : std::vector<Window*>(g_stack))
     if (w->Visible() && w->design_.kind == WindowKind::kSprite) w->Raise();

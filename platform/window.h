@@ -165,8 +165,9 @@ bool TakeForwardRequest();
 // request; it ends the process as the program's own quit does. None installed: ignored.
 void OnEndRequest(ClickHandler handler);
 void SystemAsksToEnd();
-// After a pump: each sprite whose window was destroyed from outside is made again from its
-// design, in its place, with its outline, shown and raised if it was; and when something
+// After a pump: each sprite whose window was destroyed from outside, or whose kind a new
+// window manager no longer suits, is made again from its design, in its place, with its
+// outline, shown and raised if it was, bottom first; and when something
 // may have come over them all (a new window manager), the shown sprites are raised in order.
 void RemakeGoneWindows();
 // After the idle title's wait: at a new scale every window is laid out and made again.

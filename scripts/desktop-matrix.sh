@@ -6,7 +6,8 @@
 # compositors, two monitors, the full desktops and the tiling window managers.
 # For each it checks from the X server's side the floor line on the taskbar's top edge, the
 # stacking against docks and an ordinary window, a window raised over the start panel, the
-# task list, the focus, shadows, the menu's dialog five times, a game and the exit tile; and
+# task list, the focus, shadows, the menu's dialog five times, a game, the window manager
+# replaced (--replace) on the title and in play, the exit tile; and
 # in the sprites' shapes and in screenshots, nothing over the taskbar or off the primary
 # monitor through the rise, the bombs, a burst and the sink (a game won by goal_run). One
 # line per desktop and check; exits non-zero if any check

@@ -258,6 +258,13 @@ void HeadlessBackend::NewWindowManager(uint64_t foreign) {
   for (InputSink* sink : sinks) sink->Disturbed(Disturbance::kCovered);
 }
 
+void HeadlessBackend::WindowsOutdated() {
+  std::vector<InputSink*> sinks;
+  for (const auto& [id, s] : windows_)
+    if (s.design->kind == WindowKind::kSprite) sinks.push_back(s.sink);
+  for (InputSink* sink : sinks) sink->Disturbed(Disturbance::kOutdated);
+}
+
 // As a window system does: a press goes to the window under the pointer, which takes the
 // mouse until that button is released.
 void HeadlessBackend::Deliver(const Input& in) {

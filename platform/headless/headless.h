@@ -137,6 +137,9 @@ class HeadlessBackend final : public Backend {
   // A new window manager that stacks another program's window over the program's, and
   // tells each window it may be covered.
   void NewWindowManager(uint64_t foreign);
+  // Then one that wants sprites of the other kind: each sprite is told its window is
+  // outdated, as the X backend tells it once the new manager has settled in.
+  void WindowsOutdated();
 
   // The window and label a press at this pixel would reach (label -1: the window itself
   // or no label).

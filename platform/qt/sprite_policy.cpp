@@ -1,8 +1,11 @@
 // The two ways a sprite meets the window manager: past it, and managed by it.
 #include "platform/qt/sprite_policy.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <optional>
 
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/managed_sprite.h"
@@ -77,13 +80,33 @@ class ManagedByWindowManager final : public SpritePolicy {
   void Stack(WindowWidget& w, bool justShown) const override { x11::RaiseManaged(w.X11(), justShown); }
 };
 
+const PastWindowManager g_past;
+const ManagedByWindowManager g_managed;
+std::optional<bool> g_managedChosen;  // none before the first window is made
+
+// Once a new window manager has settled in: where it wants sprites of the other kind,
+// each one is outdated, and the front end makes it again under the new policy.
+void ChooseAgain() {
+  if (!g_managedChosen) return;
+  const bool managed = x11::SpritesManaged();
+  if (managed == *g_managedChosen) return;
+  g_managedChosen = managed;
+  const SpritePolicy* now = &SpritePolicyOfDesktop();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* w = dynamic_cast<WindowWidget*>(top);
+    if (w && w->Sprite() && w->Sprite() != now && w->X11().disturbed)
+      w->X11().disturbed(Disturbance::kOutdated, 0, 0);
+  }
+}
+
 }  // namespace
 
 const SpritePolicy& SpritePolicyOfDesktop() {
-  static const PastWindowManager past;
-  static const ManagedByWindowManager managed;
-  static const SpritePolicy& chosen = x11::SpritesManaged() ? static_cast<const SpritePolicy&>(managed) : past;
-  return chosen;
+  if (!g_managedChosen) {
+    g_managedChosen = x11::SpritesManaged();
+    x11::OnWindowManagerSettled(&ChooseAgain);
+  }
+  return *g_managedChosen ? static_cast<const SpritePolicy&>(g_managed) : g_past;
 }
 
 }  // namespace plat::qt

@@ -1,4 +1,5 @@
-// How a sprite meets the window manager, chosen once for the desktop: past it, as an
+// How a sprite meets the window manager, chosen for the desktop when the first window is
+// made and again once a new window manager has settled in: past it, as an
 // override-redirect window that the program maps and stacks itself, or managed by it,
 // where it paints override-redirect windows above its docks (x11::SpritesManaged).
 #pragma once
@@ -30,7 +31,9 @@ class SpritePolicy {
   virtual void Stack(WindowWidget& w, bool justShown) const = 0;
 };
 
-// The desktop's policy, found when the first window is made.
+// The desktop's policy, found when the first window is made. When a new window manager
+// wants the other, each sprite of the old one is told it is outdated (kOutdated), and the
+// front end makes it again, under this.
 const SpritePolicy& SpritePolicyOfDesktop();
 
 }  // namespace plat::qt

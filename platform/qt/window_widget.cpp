@@ -264,7 +264,8 @@ void QtWindow::Disturbed(Disturbance what, QPoint at) {
       mapped_ = false;
       hiddenAway_ = true;
       break;
-    case Disturbance::kCovered: break;
+    case Disturbance::kCovered:
+    case Disturbance::kOutdated: break;
     case Disturbance::kGone:
       gone_ = true;
       widget_->X11().disturbed = nullptr;

@@ -129,4 +129,46 @@ TEST_F(DisturbanceTest, ANewWindowManagerHasTheSpritesRaisedInTheirOrderAtOnce) 
   above.Unload();
 }
 
+// A new window manager of the other kind: every sprite is made again, in place, shaped,
+// shown or hidden as it was, in the program's order above the other program's window.
+TEST_F(DisturbanceTest, SpritesOutdatedByANewWindowManagerAreMadeAgainInTheirOrder) {
+  ASSERT_TRUE(panel->ApplyOutline(std::vector<plat::Rect>{{0, 0, 16, 32}}));
+  Form<> above{kSprite}, hidden{kSprite};
+  above->Move(1800, 3000);
+  above->Show();
+  hidden->Move(0, 0);
+  const uint64_t foreign = hb.AddForeignWindow({0, 0, 400, 400});
+  const uint64_t panelBefore = StateOf(*panel).id, aboveBefore = StateOf(*above).id;
+  hb.At(0, [&] {
+    hb.NewWindowManager(foreign);
+    hb.WindowsOutdated();
+  });
+  plat::DoEvents();  // in play too: no pass is needed
+  EXPECT_NE(StateOf(*panel).id, panelBefore);
+  EXPECT_NE(StateOf(*above).id, aboveBefore);
+  EXPECT_EQ(hb.LiveWindowCount(), 3u) << "an outdated window was left behind";
+  EXPECT_EQ(StateOf(*panel).geometry, kPlace);
+  EXPECT_EQ(StateOf(*above).geometry, (PixelGeometry{120, 200, 32, 32}));
+  EXPECT_FALSE(StateOf(*hidden).visible);
+  std::vector<const plat::headless::WindowState*> order = hb.Windows();
+  std::erase_if(order, [](const auto* w) { return !w->visible; });
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], &StateOf(*panel));
+  EXPECT_EQ(order[1], &StateOf(*above));
+  EXPECT_EQ(hb.HitTest(105, 205), &StateOf(*panel)) << "the remade panel lies under the other window";
+  ASSERT_TRUE(StateOf(*panel).region);
+  EXPECT_FALSE(StateOf(*panel).region->Contains(20, 5)) << "the outline was not given to the new window";
+
+  hb.InjectClick(105, 205);
+  plat::DoEvents();
+  EXPECT_EQ(g_clicks, 1) << "the new window takes no press";
+  const uint64_t calls = hb.ScreenCalls();
+  above->Move(1800, 3000);
+  above->Show();
+  EXPECT_EQ(hb.ScreenCalls(), calls) << "made again, the top sprite is sent its state again";
+  hb.RemoveForeign(foreign);
+  above.Unload();
+  hidden.Unload();
+}
+
 }  // namespace

@@ -87,8 +87,10 @@ void StartAgain(Session& s) {
   if (Until(10, [&] { return s.Risen(); })) {
     s.report.Pass("start-again", "the figure rose after the dialogs");
     Pause(300);
+    WindowManagerReplacePlayCheck(s);
     WindowManagerStopCheck(s);
     Until(90, [&] { return s.PanelShown(); });
+    if (s.replacedInPlay) s.replacedInPlay(s);
   } else {
     s.report.Fail("start-again", "no figure 10 s after a press (" + PressTarget(s).Text() + ")");
     s.Shot("no-start-again");

@@ -56,6 +56,7 @@ int Run(Session& s, long upMs) {
   DialogChecks(s);
   StackCheck(s, "after-dialog");
   DisturbanceChecks(s);
+  WindowManagerReplaceTitleCheck(s);
   ActivateXterm(s);
 
   StartAgain(s);

@@ -69,6 +69,18 @@ pid_t Start(const Argv& argv, const std::string& out, const std::string& err,
   return pid;
 }
 
+pid_t StartIn(const Argv& argv, const std::vector<std::string>& env, const std::string& out) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Redirect(1, out);
+    dup2(1, 2);
+    clearenv();
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    Exec(argv, "");
+  }
+  return pid;
+}
+
 bool Ended(pid_t pid, int* status) {
   if (auto it = g_reaped.find(pid); it != g_reaped.end()) {
     if (status) *status = it->second;

@@ -21,6 +21,8 @@ Output Capture(const Argv& argv, const std::string& display = "");
 // Runs ARGV with its output going to the files (empty: /dev/null), not waiting for it.
 pid_t Start(const Argv& argv, const std::string& out, const std::string& err,
             const std::string& display = "");
+// As Start, in the environment ENV ("NAME=VALUE" each) in place of this process's own.
+pid_t StartIn(const Argv& argv, const std::vector<std::string>& env, const std::string& out);
 // Whether a child has ended; its exit status once it has (-1 if killed).
 bool Ended(pid_t pid, int* status);
 // Ends a child (woken first, in case a probe left it stopped) and reaps it.

@@ -25,6 +25,7 @@ Session::Session(std::string desktopName, std::string buildDir, std::string outD
 // The game first, so that the looks beside it end with it.
 Session::~Session() {
   for (pid_t p : {game, xtermPid}) Stop(p);
+  for (pid_t p : wmReplacements) Stop(p);
 }
 
 void Session::Tree(const std::string& when) {
@@ -41,9 +42,14 @@ void Session::Shot(const std::string& name) const {
 
 bool Session::HasFocus() { return x.Top(probe::Focus(ps)) == x.Top(xterm); }
 
+// The panel may have been made again (a new window manager of the other kind): once its
+// window is gone, the one of its size is the panel.
 bool Session::PanelShown() {
   const auto w = x.Window(game, panel);
-  return w && w->mapped;
+  if (w) return w->mapped;
+  const auto again = x.Sized(game, kPanel);
+  if (again) panel = again->id;
+  return again.has_value();
 }
 
 bool Session::Risen() {

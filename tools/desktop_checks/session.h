@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <optional>
@@ -43,6 +44,8 @@ struct Session {
   // Destroyed by the checks themselves: the window manager may list them a moment after.
   std::vector<xcb_window_t> destroyed;
   std::pair<long, long> wmStopped{};  // when the checks stopped the window manager (NowMs)
+  std::vector<pid_t> wmReplacements;  // window managers the checks started over the running one
+  std::function<void(Session&)> replacedInPlay;  // what to check once the title is back
   long listingStart = 0;
   int px = 0, py = 0;  // the start panel's place
   std::unique_ptr<Beside<probe::TaskListing>> listing;
@@ -84,6 +87,8 @@ void CompletionChecks(Session& s);  // a game won, then the cover-* lines
 void GamePlayed(Session& s);    // game_checks.cpp: start, and the checks in play
 void DialogChecks(Session& s);  // dialog_checks.cpp: dialog-frame, dialog
 void WindowManagerStopCheck(Session& s);  // wm_stop_checks.cpp: in play
+void WindowManagerReplaceTitleCheck(Session& s);  // wm_replace_checks.cpp
+void WindowManagerReplacePlayCheck(Session& s);   // in play; its title part once back
 void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed
 void StartAgain(Session& s);    // game_checks.cpp
 void QuitCheck(Session& s);

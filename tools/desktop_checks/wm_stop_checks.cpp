@@ -2,7 +2,6 @@
 // sprites are past it they keep moving; where it manages them it holds their moves, and
 // lets go no more than one or two for each, not the round it held back.
 #include <signal.h>
-#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -11,13 +10,11 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "session.h"
-#include "tools/common/xcb/properties.h"
 #include "until.h"
+#include "wm_process.h"
 
 namespace desktop_checks {
 namespace {
@@ -54,28 +51,6 @@ struct MoveLog {
   std::map<xcb_window_t, std::pair<int, int>> places;
 };
 
-// What the X-Resource query takes for each client it is asked about, {window, what to
-// tell}, under the library's own type.
-template <typename... A>
-std::tuple<A...> ArgumentsOf(xcb_res_query_client_ids_cookie_t (*)(A...));
-using ClientAsked = std::remove_const_t<
-    std::remove_pointer_t<std::tuple_element_t<2, decltype(ArgumentsOf(&xcb_res_query_client_ids))>>>;
-
-// The process that made the window manager's check window, as the server knows it: many
-// managers put no pid on their own windows.
-std::optional<pid_t> ClientPid(xcb_connection_t* c, xcb_window_t w) {
-  const ClientAsked asked{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-  xcb_res_query_client_ids_reply_t* r =
-      xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &asked), nullptr);
-  if (!r) return std::nullopt;
-  std::optional<pid_t> pid;
-  // Only the pid was asked for: each value is one.
-  for (auto it = xcb_res_query_client_ids_ids_iterator(r); it.rem; xcb_res_client_id_value_next(&it))
-    if (it.data->length == 4) pid = pid_t(*xcb_res_client_id_value_value(it.data));
-  std::free(r);
-  return pid;
-}
-
 bool OnWayland(const std::string& desktop) {
   return desktop.starts_with("wl-") || desktop.ends_with("-wayland");
 }
@@ -85,9 +60,9 @@ bool OnWayland(const std::string& desktop) {
 void WindowManagerStopCheck(Session& s) {
   xh::Connection& x = s.ps.X();
   if (OnWayland(s.desktop)) return s.report.Skip("wm-stopped", "the compositor serves the display");
-  const std::vector<uint32_t> check = xh::Values32(x, x.Root(), x.Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-  const std::optional<pid_t> pid = check.empty() ? std::nullopt : ClientPid(x.Get(), check[0]);
-  if (!pid || *pid <= 1 || *pid == s.game) return s.report.Skip("wm-stopped", "no window manager's process found");
+  const std::optional<WmProcess> wm = RunningWm(x);
+  const std::optional<pid_t> pid = wm ? std::optional<pid_t>(wm->pid) : std::nullopt;
+  if (!pid || *pid == s.game) return s.report.Skip("wm-stopped", "no window manager's process found");
   const std::optional<xh::WindowRecord> figure = s.x.Sized(s.game, kFigure);
   const bool managed = figure && !figure->overrideRedirect;
   MoveLog log;

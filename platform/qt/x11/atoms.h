@@ -17,7 +17,8 @@ struct Atoms {
   xcb_atom_t wmState, skipTaskbar, skipPager, above, fullscreen, windowType, typeDock,
       typeToolbar, typeUtility, typeDialog, clientListStacking, workArea, cmOwner,
       comptonShadow, supportingWmCheck, supported, restackWindow, icccmState, motifHints,
-      currentDesktop, strut, strutPartial, sticky, wmDesktop, exposureMark;
+      currentDesktop, strut, strutPartial, sticky, wmDesktop, exposureMark,
+      wmOwner;  // the window manager's selection, which a new one takes with --replace
 
   static Atoms Of(xcb_connection_t* c);
 };

@@ -2,6 +2,7 @@
 #include "platform/qt/x11/wait.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <poll.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/qt/x11/managed_sprite.h"
 #include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
+#include "platform/qt/x11/window_manager.h"
 #include "platform/qt/x11/window_record.h"
 
 namespace plat::qt::x11 {
@@ -67,9 +69,12 @@ void HeardOwn(const Connection& x, const xcb_generic_event_t& e) {
 }
 
 // A new window manager announces itself, then takes in the windows there are, stacking
-// their new frames as it likes: while it does, each change of its client list sends the
-// sprites back above the ordinary windows, in the program's order.
-constexpr std::chrono::seconds kTakingIn{3};
+// their new frames as it likes (KWin restacks all of its frames over the sprites seconds
+// later, and ignores a pager's raise of a window it has not taken in yet): while it does,
+// each change of the stacking that leaves a shown sprite covered sends the sprites back
+// above the ordinary windows, in the program's order. Only when one is covered: each raise
+// of a managed sprite changes the stacking again.
+constexpr std::chrono::seconds kTakingIn{8};
 std::chrono::steady_clock::time_point g_newWindowManagerAt{};
 bool NewWindowManagerAtWork() {
   return g_newWindowManagerAt != std::chrono::steady_clock::time_point{} &&
@@ -78,6 +83,19 @@ bool NewWindowManagerAtWork() {
 void TellCovered(const Connection& x) {
   for (const auto& [id, r] : x.Windows())
     if (r->disturbed) r->disturbed(Disturbance::kCovered, 0, 0);
+}
+void TellCoveredOnes(const Connection& x, Stacking& s) {
+  for (const auto& [id, r] : x.Windows())
+    if (r->disturbed && r->Widget().isVisible() && s.Viewable(*r) && s.Covered(*r))
+      r->disturbed(Disturbance::kCovered, 0, 0);
+}
+
+// Its check window or its selection, whichever comes first; both come.
+void NewWindowManager(const Connection& x, Stacking& s) {
+  g_newWindowManagerAt = std::chrono::steady_clock::now();
+  s.KeptAboveChanged();
+  TellCovered(x);
+  HearWindowManagerChange(true);
 }
 
 }  // namespace
@@ -101,18 +119,20 @@ void Drain() {
       } else if (p->atom == a.clientListStacking || p->atom == a.workArea) {
         s->KeptAboveChanged();
         if (p->atom == a.workArea) s->WorkAreaChanged();
-        if (p->atom == a.clientListStacking && NewWindowManagerAtWork()) TellCovered(*x);
       } else if (p->atom == a.currentDesktop) {
         s->WorkAreaChanged();
       } else if (p->atom == XCB_ATOM_RESOURCE_MANAGER) {
         s->ResourcesChanged();
       } else if (p->atom == a.supportingWmCheck) {
-        g_newWindowManagerAt = std::chrono::steady_clock::now();
-        s->KeptAboveChanged();
-        TellCovered(*x);
+        NewWindowManager(*x, *s);
+      } else if (p->atom == a.supported) {
+        HearWindowManagerChange(false);
       }
+    } else if (IsNewWindowManager(s->Xcb(), *e)) {
+      NewWindowManager(*x, *s);
     } else if (IsShellInputChange(s->Xcb(), *e)) {
       s->WorkAreaChanged();  // a dock the shell draws came or went
+      HearWindowManagerChange(false);  // or the compositor
     } else if (e->response_type != 0) {
       HeardOwn(*x, *e);
       if (AboutRootChild(*x, *e))
@@ -120,6 +140,11 @@ void Drain() {
           if (WindowRecord* r = x->Find(mapped)) Mapped(*r);
     }
     std::free(e);
+  }
+  static unsigned long stackingSeen = 0;
+  if (NewWindowManagerAtWork() && s->Epoch() != stackingSeen) {
+    stackingSeen = s->Epoch();
+    TellCoveredOnes(*x, *s);
   }
   if (xcb_connection_has_error(s->Xcb())) ConnectionLost();
 }
