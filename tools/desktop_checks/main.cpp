@@ -57,6 +57,8 @@ int Run(Session& s, long upMs) {
   StackCheck(s, "after-dialog");
   DisturbanceChecks(s);
   ActivateXterm(s);
+  CompositingToggleCheck(s);
+  ScaleChecks(s);
 
   StartAgain(s);
   QuitCheck(s);

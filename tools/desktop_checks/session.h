@@ -85,6 +85,8 @@ void GamePlayed(Session& s);    // game_checks.cpp: start, and the checks in pla
 void DialogChecks(Session& s);  // dialog_checks.cpp: dialog-frame, dialog
 void WindowManagerStopCheck(Session& s);  // wm_stop_checks.cpp: in play
 void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed
+void CompositingToggleCheck(Session& s);  // compositing_checks.cpp: a round, where KWin composites
+void ScaleChecks(Session& s);  // scale_checks.cpp: Xft.dpi changed on the title and in play
 void StartAgain(Session& s);    // game_checks.cpp
 void QuitCheck(Session& s);
 
