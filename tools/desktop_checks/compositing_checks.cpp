@@ -135,7 +135,7 @@ void CompositingToggleCheck(Session& s) {
   const std::vector<PlaceLog::Place> places = log.Of(top);
   std::optional<int> column;
   bool stood = false;
-  std::string unasked;
+  std::string unasked, first;
   int counted = 0;
   for (const PlaceLog::Place& p : places) {
     if (p.w <= 1 && p.h <= 1) continue;  // a frame as it is made, before it holds the window
@@ -149,12 +149,13 @@ void CompositingToggleCheck(Session& s) {
       asked = p.y == standing && p.x <= *column;
     }
     if (!asked && unasked.empty()) unasked = At(p, t0);
+    if (counted <= 4) first += (first.empty() ? "" : "; ") + At(p, t0);
   }
   const std::string text = std::to_string(counted) + " places of the figure's window " + Hex(top) +
                            " through the round, " + std::to_string(suspended) + " of " +
                            std::to_string(kCycles) + " suspends seen";
   if (!unasked.empty()) {
-    s.report.Fail(name, text + "; a place the game did not ask: " + unasked);
+    s.report.Fail(name, text + "; a place the game did not ask: " + unasked + " (the first: " + first + ")");
   } else {
     s.report.Check(name, counted > 0 && stood && suspended == kCycles, text);
   }
