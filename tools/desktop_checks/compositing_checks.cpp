@@ -103,15 +103,18 @@ void CompositingToggleCheck(Session& s) {
   const long t0 = NowMs();
   s.Press(kStartZone, 1);
   // Toggled from the press on: through the rise, the countdown and the first steps.
-  int suspended = 0;
+  std::optional<xh::WindowRecord> figure;
+  int suspended = 0, inPlay = 0;
   for (int i = 0; i < kCycles; ++i) {
     Compositor("suspend");
     if (!Compositing()) ++suspended;
     Pause(kSuspendedMs);
     Compositor("resume");
     Pause(kResumedMs);
+    if (!figure) figure = s.x.Sized(s.game, kFigure);
+    const std::optional<xh::WindowRecord> now = figure ? s.x.Window(s.game, figure->id) : std::nullopt;
+    if (now && now->mapped) ++inPlay;
   }
-  const std::optional<xh::WindowRecord> figure = s.x.Sized(s.game, kFigure);
   if (!figure) {
     s.report.Fail(name, "no figure shown after the press and " + std::to_string(kCycles) + " suspends");
     s.Shot("no-compositing");
@@ -153,12 +156,15 @@ void CompositingToggleCheck(Session& s) {
   }
   const std::string text = std::to_string(counted) + " places of the figure's window " + Hex(top) +
                            " through the round, " + std::to_string(suspended) + " of " +
-                           std::to_string(kCycles) + " suspends seen";
+                           std::to_string(kCycles) + " suspends seen, " + std::to_string(inPlay) +
+                           " resumed with the figure in play";
   if (!unasked.empty()) {
     s.report.Fail(name, text + "; a place the game did not ask: " + unasked + " (the first: " + first + ")");
   } else {
-    s.report.Check(name, counted > 0 && stood && suspended == kCycles, text);
+    s.report.Check(name, counted > 0 && stood && suspended == kCycles && inPlay == kCycles, text);
   }
+  Pause(300);  // the compositor's first paint of the panel
+  s.Shot("compositing-title");
   // The title after it, as ever: in place, shaped, in its band, taking a press.
   if (const auto w = s.x.Sized(s.game, kPanel)) s.panel = w->id;
   const long shaped = s.x.ShapedPixels(s.panel, kPanel);

@@ -17,6 +17,10 @@
 namespace desktop_checks {
 namespace {
 
+// mutter loses the first press on a sprite made a moment before (an open fault, seen with
+// no change of scale too): a press waits this long after the panel is made again.
+constexpr int kSettleMs = 1500;
+
 Size Times(Size s, int k) { return {s.w * k, s.h * k}; }
 
 // The floor line at scale k: the work area's edge rounded down the screen to a whole
@@ -83,14 +87,14 @@ PanelAt PanelAtScale(Session& s, int k) {
 
 // Waits for the panel at scale k; the check's verdict says how long it took.
 std::optional<xh::WindowRecord> Expect(Session& s, const std::string& name, const std::string& what,
-                                       int k, long t0) {
+                                       int k, long t0, int seconds = 5) {
   PanelAt p;
-  if (Until(5, [&] { return (p = PanelAtScale(s, k)).why.empty(); })) {
+  if (Until(seconds, [&] { return (p = PanelAtScale(s, k)).why.empty(); })) {
     s.report.Pass(name, what + ", the panel at scale " + std::to_string(k) + " on the floor line " +
                             std::to_string(NowMs() - t0) + " ms later, shaped as the catalogue's");
     return p.w;
   }
-  s.report.Fail(name, what + ", after 5 s " + p.why);
+  s.report.Fail(name, what + ", after " + std::to_string(seconds) + " s " + p.why);
   s.Shot("no-" + name);
   s.Tree("no-" + name);
   return std::nullopt;
@@ -119,12 +123,24 @@ void ScaleChecks(Session& s) {
   SetDpi(192);
   const std::optional<xh::WindowRecord> big = Expect(s, "scale-play-start", "Xft.dpi 96 -> 192 again", 2, NowMs());
   if (big) {
-    s.input.Click(big->box.x + kStartZone.dx * 2, big->box.y + kStartZone.dy * 2, 1);
+    const int x = big->box.x + kStartZone.dx * 2, y = big->box.y + kStartZone.dy * 2;
+    Until(3, [&] { return probe::HitAt(s.ps, x, y).pid == uint32_t(s.game); });
+    Pause(kSettleMs);
     const Size figure = Times(kFigure, 2);
-    const bool risen = Until(10, [&] {
-      const auto f = s.x.Sized(s.game, figure);
-      return f && f->box.y <= FloorAt(s, 2) - figure.h;
-    });
+    auto rises = [&] {
+      return Until(5, [&] {
+        const auto f = s.x.Sized(s.game, figure);
+        return f && f->box.y <= FloorAt(s, 2) - figure.h;
+      });
+    };
+    s.input.Click(x, y, 1);
+    bool risen = rises();
+    // A press lost all the same is not this check's fault: it presses once more, and says so.
+    const bool again = !risen;
+    if (again) {
+      s.input.Click(x, y, 1);
+      risen = rises();
+    }
     SetDpi(96);
     int looks = 0, small = 0;
     while (risen && s.x.Sized(s.game, figure) && looks < 600) {
@@ -135,13 +151,14 @@ void ScaleChecks(Session& s) {
     const std::string play = risen ? "the round begun at scale 2, Xft.dpi 192 -> 96 in play: the figure " +
                                          std::to_string(figure.w) + "x" + std::to_string(figure.h) +
                                          " through " + std::to_string(looks) + " looks, " +
-                                         std::to_string(small) + " of them with one of 32x32"
+                                         std::to_string(small) + " of them with one of 32x32" +
+                                         (again ? " (the first press was lost: a second started it)" : "")
                                    : "no figure of 64x64 rose after a press at scale 2";
     if (!risen || small > 0) {
       s.report.Fail("scale-play", play);
       s.Shot("no-scale-play");
     } else {
-      Expect(s, "scale-play", play, 1, NowMs());
+      Expect(s, "scale-play", play, 1, NowMs(), 60);  // the burst, the sink, the title
     }
   } else {
     SetDpi(96);
@@ -153,6 +170,7 @@ void ScaleChecks(Session& s) {
         return w && w->box.x == s.px && w->box.y == s.py;
       }))
     s.report.Fail("scale-play", "the panel not back in its place at scale 1 after the desktop's own resources were loaded again");
+  Pause(kSettleMs);  // the next check presses the panel made again
 }
 
 }  // namespace desktop_checks
