@@ -102,6 +102,18 @@ std::optional<xh::WindowRecord> Expect(Session& s, const std::string& name, cons
   return std::nullopt;
 }
 
+// The desktop's own resources loaded again, and the panel found in its place at scale 1.
+void Restore(Session& s, const std::string& saved, const std::string& name) {
+  Capture({"xrdb", "-nocpp", "-load", saved});
+  if (!Until(10, [&] {
+        const auto w = s.x.Sized(s.game, kPanel);
+        if (w) s.panel = w->id;
+        return w && w->box.x == s.px && w->box.y == s.py;
+      }))
+    s.report.Fail(name, "the panel not back in its place after the desktop's own resources were loaded again");
+  Pause(kSettleMs);  // the next check presses the panel made again
+}
+
 }  // namespace
 
 void ScaleChecks(Session& s) {
@@ -128,7 +140,13 @@ void ScaleChecks(Session& s) {
   SetDpi(96);
   Expect(s, "scale-title-back", "Xft.dpi 192 -> 96 on the title", 1, t0);
 
-  // A round begun at scale 2, the desktop back at 96 dpi while it plays.
+  // A round begun at scale 2, the desktop back at 96 dpi while it plays: a round costs
+  // seconds, so it is played on one desktop of each kind of sprite only (past the window
+  // manager; managed by a compositing one; managed by mutter, which loses early presses).
+  if (s.desktop != "icewm" && s.desktop != "kwin" && s.desktop != "mutter") {
+    s.report.Skip("scale-play", "a round at a new scale is played on icewm, kwin and mutter");
+    return Restore(s, before, "scale-title-back");
+  }
   SetDpi(192);
   const std::optional<xh::WindowRecord> big = Expect(s, "scale-play-start", "Xft.dpi 96 -> 192 again", 2, NowMs());
   if (big) {
@@ -172,14 +190,7 @@ void ScaleChecks(Session& s) {
   } else {
     SetDpi(96);
   }
-  Capture({"xrdb", "-nocpp", "-load", before});
-  if (!Until(10, [&] {
-        const auto w = s.x.Sized(s.game, kPanel);
-        if (w) s.panel = w->id;
-        return w && w->box.x == s.px && w->box.y == s.py;
-      }))
-    s.report.Fail("scale-play", "the panel not back in its place at scale 1 after the desktop's own resources were loaded again");
-  Pause(kSettleMs);  // the next check presses the panel made again
+  Restore(s, before, "scale-play");
 }
 
 }  // namespace desktop_checks
