@@ -97,6 +97,9 @@ std::string At(const PlaceLog::Place& p, long t0) {
 
 void CompositingToggleCheck(Session& s) {
   const char* name = "compositing";
+  // A Wayland compositor answers on the bus too, but cannot stop compositing.
+  if (s.desktop.starts_with("wl-") || s.desktop.ends_with("-wayland"))
+    return s.report.Skip(name, "the compositor serves the display");
   if (!Compositing()) return s.report.Skip(name, "no KWin compositing on the session bus");
   PlaceLog log;
   if (!log.ok()) return s.report.Skip(name, "no second connection");
@@ -144,7 +147,9 @@ void CompositingToggleCheck(Session& s) {
     if (p.w <= 1 && p.h <= 1) continue;  // a frame as it is made, before it holds the window
     ++counted;
     bool asked = p.w == kFigure.w && p.h == kFigure.h;
-    if (asked && !stood) {
+    if (asked && !stood && p.y >= s.floor) {
+      // Waiting wholly below the floor line for the rise, where the game first puts it.
+    } else if (asked && !stood) {
       if (!column) column = p.x;
       asked = p.x == *column && p.y >= standing && p.y <= s.floor + kFigure.h;
       stood = p.y == standing;
