@@ -117,16 +117,11 @@ void Restore(Session& s, const std::string& saved, const std::string& name) {
 }  // namespace
 
 void ScaleChecks(Session& s) {
-  // Open faults, seen in every run here, so that the test command stays a verdict.
+  // An open fault, so that the test command stays a verdict.
   if (s.desktop == "xfce")
     return s.report.Skip("scale-title", "open fault: the first change of Xft.dpi on the title (96 -> 192) is "
                                         "missed in 2 runs of 3 (the panel stays 80x39 for 5 s, though the "
                                         "backend took k 2); the later ones are followed");
-  if (s.desktop == "budgie")
-    return s.report.Skip("scale-title", "open fault: after 96 -> 192 the panel, made again at 160x78, counts "
-                                        "as covered at every pass and is raised again (945 raises in 40 s), so "
-                                        "the title never waits idle, where a new Xft.dpi is taken: 192 -> 96 is "
-                                        "never followed");
   const std::string before = s.File("resources-before.txt");
   std::ofstream(before) << Capture({"xrdb", "-query"}).text;
   SetDpi(192);
