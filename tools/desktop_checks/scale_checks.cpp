@@ -120,7 +120,7 @@ void ScaleChecks(Session& s) {
   // An open fault, so that the test command stays a verdict.
   if (s.desktop == "xfce")
     return s.report.Skip("scale-title", "open fault: the first change of Xft.dpi on the title (96 -> 192) is "
-                                        "missed in 2 runs of 3 (the panel stays 80x39 for 5 s, though the "
+                                        "missed in 3 runs of 4 (the panel stays 80x39 for 5 s, though the "
                                         "backend took k 2); the later ones are followed");
   const std::string before = s.File("resources-before.txt");
   std::ofstream(before) << Capture({"xrdb", "-query"}).text;
