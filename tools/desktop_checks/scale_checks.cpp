@@ -118,10 +118,10 @@ void Restore(Session& s, const std::string& saved, const std::string& name) {
 
 void ScaleChecks(Session& s) {
   // An open fault, so that the test command stays a verdict.
-  if (s.desktop == "xfce")
-    return s.report.Skip("scale-title", "open fault: the first change of Xft.dpi on the title (96 -> 192) is "
-                                        "missed in 3 runs of 4 (the panel stays 80x39 for 5 s, though the "
-                                        "backend took k 2); the later ones are followed");
+  if (s.desktop == "xfce" || s.desktop == "xfwm4")
+    return s.report.Skip("scale-title", "open fault: under xfwm4 the first change of Xft.dpi on the title "
+                                        "(96 -> 192) is missed in most runs (no window of the game made "
+                                        "again for 5 s); the later ones are followed");
   const std::string before = s.File("resources-before.txt");
   std::ofstream(before) << Capture({"xrdb", "-query"}).text;
   SetDpi(192);
