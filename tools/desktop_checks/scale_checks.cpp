@@ -133,7 +133,10 @@ void ScaleChecks(Session& s) {
     return;
   }
   long t0 = NowMs();
-  Expect(s, "scale-title", "Xft.dpi 96 -> 192 on the title", 2, t0);
+  if (Expect(s, "scale-title", "Xft.dpi 96 -> 192 on the title", 2, t0)) {
+    Pause(300);  // its first paint, and the compositor's
+    s.Shot("scale-title");
+  }
   t0 = NowMs();
   SetDpi(96);
   Expect(s, "scale-title-back", "Xft.dpi 192 -> 96 on the title", 1, t0);
