@@ -98,8 +98,11 @@ bool RunPass(bool& bQuit) {
     const uint32_t pause = PaceSleep(t0, plat::GetTickCount());
     // A title pass that sent nothing to the screen would be followed by the same pass
     // again until something happens: wait for that instead of waking every tick.
-    if (scene == kResetScr && sScene == kResetScr && plat::ScreenSends() == sent)
+    const bool title = scene == kResetScr && sScene == kResetScr;
+    if (title && plat::ScreenSends() == sent)
       plat::WaitForEvent(pause);
+    else if (title)
+      plat::SleepOnTitle(pause);
     else
       plat::Sleep(pause);
     plat::DoEvents();

@@ -78,6 +78,11 @@ void WaitForEvent(uint32_t tickLeftMs) {
   RemakeGoneWindows();
   TakeForwardRequest();
 }
+void SleepOnTitle(uint32_t ms) {
+  g_hooks->Sleep(backend(), ms);
+  backend().TakeNewScale();
+  Rescale();
+}
 void MsgBox(std::string_view text) { backend().MessageBox(text, kAppTitle); }
 void End(int code) {
   g_hooks->End(backend(), code);

@@ -26,6 +26,9 @@ void Sleep(uint32_t ms);
 void DoEvents();
 // Waits for the next event of the program's; sleeps `tickLeftMs` where that cannot be done.
 void WaitForEvent(uint32_t tickLeftMs);
+// Sleep between two title passes that changed something: a new scale of the desktop is
+// taken as in the wait, since a busy title (a window that keeps it raising) may never wait.
+void SleepOnTitle(uint32_t ms);
 // Requests sent to the program's native windows so far (made, placed, shown, raised,
 // shaped, painted, destroyed): a pass that leaves it unchanged changed nothing on screen.
 uint64_t ScreenSends();

@@ -183,6 +183,9 @@ class Backend {
   // area, a change of stacking, the display going away. False, at once: this backend
   // cannot wait, and the caller sleeps out its tick instead.
   virtual bool WaitForEvent() { return false; }
+  // A new scale of the desktop that this backend holds back while a round plays is taken
+  // now: called between the title's passes, busy or idle, never in play.
+  virtual void TakeNewScale() {}
   // The end of the session or another request of the system's to end the program is
   // reported through SystemAsksToEnd (window.h), from within a pump or the wait.
   virtual void MessageBox(std::string_view text, std::string_view caption) = 0;

@@ -15,8 +15,8 @@
 #
 #   scripts/desktop-matrix.sh BUILD_DIR [DESKTOP...]
 #
-# BUILD_DIR holds yokeyoke, tools/window_probe, tools/desktop_checks and tools/goal_run (a Debug build of
-# build/test will do).
+# BUILD_DIR holds yokeyoke, tools/window_probe, tools/desktop_checks, tools/goal_run and
+# tools/outline_catalogue (a Debug build of build/test will do).
 # Without DESKTOP it runs them all but those that run by name only (scripts/matrix/desktop.sh
 # lists them and says why). Screenshots, stacking dumps and logs go to
 # BUILD_DIR/desktop-matrix/DESKTOP.
@@ -29,7 +29,8 @@ source "$here/matrix/desktop.sh"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${desktops_all[@]}")
 for f in "$build/yokeyoke" "$build/tools/window_probe/window_probe" \
-         "$build/tools/desktop_checks/desktop_checks" "$build/tools/goal_run/goal_run"; do
+         "$build/tools/desktop_checks/desktop_checks" "$build/tools/goal_run/goal_run" \
+         "$build/tools/outline_catalogue/outline_catalogue"; do
   [ -x "$f" ] || { echo "desktop-matrix: $f is not built" >&2; exit 2; }
 done
 for tool in Xvfb xdotool xprop xwininfo xterm import convert dbus-run-session; do

@@ -159,8 +159,8 @@ bool QtBackend::WaitForEvent() {
   return true;
 }
 
-// The toolkit does not follow a new Xft.dpi in the resource database. Taken only in the
-// idle title's wait, so that a round in play finishes at the scale it began at.
+// The toolkit does not follow a new Xft.dpi in the resource database. Taken only between
+// the title's passes, so that a round in play finishes at the scale it began at.
 void QtBackend::FollowResources() {
   const unsigned long epoch = x11::ResourcesEpoch();
   if (epoch == resourcesEpoch_) return;

@@ -26,6 +26,7 @@ class QtBackend final : public Backend {
   void Sleep(uint32_t ms) override;
   void Pump() override;
   bool WaitForEvent() override;
+  void TakeNewScale() override { FollowResources(); }
   void MessageBox(std::string_view text, std::string_view caption) override;
   [[noreturn]] void EndProcess(int code) override;
   std::unique_ptr<NativeWindow> CreateWindow(const WindowDesign& design, const Surface& surface,

@@ -1,11 +1,13 @@
 // The two ways a sprite meets the window manager: past it, and managed by it.
 #include "platform/qt/sprite_policy.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
-
-#include <optional>
 
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/managed_sprite.h"
@@ -13,9 +15,32 @@
 #include "platform/qt/x11/sprite_requests.h"
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/window_manager.h"
+#include "platform/qt/x11/work_area.h"
 
 namespace plat::qt {
 namespace {
+
+// The published work area, read again only when it may have changed.
+std::optional<Rect> WorkArea() {
+  static unsigned long epoch = ~0ul;
+  static std::optional<Rect> area;
+  if (const unsigned long now = x11::WorkAreaEpoch(); now != epoch || !area) {
+    epoch = now;
+    area = x11::PublishedWorkArea();
+  }
+  return area;
+}
+
+// The box moved the least way that puts it wholly inside the work area; none when it is
+// inside already or cannot fit.
+std::optional<QRect> PushedInside(const QRect& box) {
+  const std::optional<Rect> a = WorkArea();
+  if (!a || box.width() > a->right - a->left || box.height() > a->bottom - a->top) return std::nullopt;
+  const int x = std::clamp(box.x(), a->left, a->right - box.width());
+  const int y = std::clamp(box.y(), a->top, a->bottom - box.height());
+  if (x == box.x() && y == box.y()) return std::nullopt;
+  return QRect(QPoint(x, y), box.size());
+}
 
 // Past the window manager, which keeps the windows it manages inside the work area, a
 // sprite stands exactly where it is put, also below the floor line and off the screen,
@@ -61,9 +86,12 @@ class ManagedByWindowManager final : public SpritePolicy {
     return Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
            Qt::NoDropShadowWindowHint;
   }
-  // A window manager keeps its windows partly on the screen: one wholly off it, which
-  // shows nothing anyway, is withdrawn instead of pushed back in.
+  // A window manager keeps its windows inside the work area: one wholly outside it, which
+  // shows nothing anyway (the front end clips sprites to it), is withdrawn instead of
+  // pulled back in. KWin placed a figure waiting below the floor mid-screen.
   bool Maps(const QRect& box) const override {
+    if (const std::optional<Rect> a = WorkArea())
+      return box.intersects(QRect(QPoint(a->left, a->top), QPoint(a->right - 1, a->bottom - 1)));
     const QScreen* screen = QGuiApplication::primaryScreen();
     return !screen || box.intersects(screen->virtualGeometry());
   }
@@ -73,7 +101,13 @@ class ManagedByWindowManager final : public SpritePolicy {
   bool MayShowNow(WindowWidget& w, std::function<void()> show) const override {
     return !x11::MapWhenWithdrawn(w.X11(), std::move(show));
   }
-  void BeforeShow(WindowWidget& w) const override { x11::SkipWhenMapped(w.X11()); }
+  // KWin does not map a new window at a place partly outside the work area: it places it
+  // itself (centred) until the next move. Such a window is mapped where the window manager
+  // keeps it anyway, pushed inside.
+  void BeforeShow(WindowWidget& w) const override {
+    x11::SkipWhenMapped(w.X11());
+    if (const std::optional<QRect> inside = PushedInside(w.geometry())) w.setGeometry(*inside);
+  }
   // No unmap and map: the window manager would withdraw it and manage it afresh.
   void AfterShow(WindowWidget&) const override {}
   void BeforeHide(WindowWidget& w) const override { x11::Withdrawing(w.X11()); }

@@ -1,4 +1,4 @@
-// A new scale taken in the idle title's wait: each window is laid out at it and made
+// A new scale taken between the title's passes: each window is laid out at it and made
 // again, its place, size, elements and outline K times their logical size.
 #include <vector>
 
@@ -50,6 +50,25 @@ TEST_F(RescaleTest, ANewScaleLaysOutAndRemakesEveryWindowAtTheTitlesWait) {
   const uint64_t calls = hb.ScreenCalls();
   plat::WaitForEvent(0);
   EXPECT_EQ(hb.ScreenCalls(), calls) << "laid out again at the same scale";
+}
+
+// A title that keeps sending (a window that keeps it raising) never waits: the scale is
+// taken between its passes all the same, and a plain sleep, as in play, takes none.
+TEST_F(RescaleTest, ANewScaleIsTakenBetweenBusyTitlePassesAndNotInAPlainSleep) {
+  panel->Show();
+  plat::headless::ScreenConfig two = hb.Config();
+  two.scale = 2;
+  hb.Configure(two);
+  const uint64_t before = StateOf(*panel).id;
+
+  plat::Sleep(0);
+  EXPECT_EQ(StateOf(*panel).id, before) << "made again in a sleep of play";
+  EXPECT_EQ(StateOf(*panel).geometry.width, 32);
+
+  plat::SleepOnTitle(0);
+  EXPECT_NE(StateOf(*panel).id, before);
+  EXPECT_EQ(StateOf(*panel).geometry, (PixelGeometry{200, 400, 64, 64}));
+  EXPECT_TRUE(StateOf(*panel).visible);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ int Run(Session& s, long upMs) {
   DisturbanceChecks(s);
   WindowManagerReplaceTitleCheck(s);
   ActivateXterm(s);
+  CompositingToggleCheck(s);
+  ScaleChecks(s);
 
   StartAgain(s);
   QuitCheck(s);

@@ -90,6 +90,8 @@ void WindowManagerStopCheck(Session& s);  // wm_stop_checks.cpp: in play
 void WindowManagerReplaceTitleCheck(Session& s);  // wm_replace_checks.cpp
 void WindowManagerReplacePlayCheck(Session& s);   // in play; its title part once back
 void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed
+void CompositingToggleCheck(Session& s);  // compositing_checks.cpp: a round, where KWin composites
+void ScaleChecks(Session& s);  // scale_checks.cpp: Xft.dpi changed on the title and in play
 void StartAgain(Session& s);    // game_checks.cpp
 void QuitCheck(Session& s);
 
