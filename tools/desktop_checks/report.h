@@ -1,5 +1,5 @@
 // The checks' verdicts as scripts/desktop-matrix.sh reads them: one line per check,
-// "CHECK PASS|FAIL|SKIP VALUE", appended to OUT/checks.txt as each is known.
+// "CHECK PASS|FAIL|SKIP|INFO VALUE", appended to OUT/checks.txt as each is known.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ class Report {
   void Pass(const std::string& check, const std::string& value) { Line(check, "PASS", value); }
   void Fail(const std::string& check, const std::string& value) { Line(check, "FAIL", value); }
   void Skip(const std::string& check, const std::string& value) { Line(check, "SKIP", value); }
+  void Info(const std::string& check, const std::string& value) { Line(check, "INFO", value); }
   void Check(const std::string& check, bool ok, const std::string& value) {
     Line(check, ok ? "PASS" : "FAIL", value);
   }
