@@ -9,7 +9,9 @@
 #   scripts/hostile.sh BUILD_DIR [--minutes N] [DESKTOP...]
 #
 # Without DESKTOP: one desktop for each window manager of the matrix, of both kinds (the
-# sprites managed, and past the window manager). Results in BUILD_DIR/hostile/DESKTOP.
+# sprites managed, and past the window manager). Results in BUILD_DIR/hostile/DESKTOP.N.
+# BUILD_DIR holds yokeyoke, tools/hostile_input and tools/window_probe (which the starter asks
+# the screen of).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: hostile.sh BUILD_DIR [--minutes N] [DESKTOP...]}
@@ -24,7 +26,7 @@ names=("$@")
 # icewm, fluxbox, i3, awesome; kwin without compositing).
 [ ${#names[@]} -gt 0 ] || names=(metacity mutter kwin icewm openbox-bottom xfwm4 gnome-shell
                                  kwin-nocomp mate budgie fluxbox i3 awesome)
-for f in "$build/yokeyoke" "$build/tools/hostile_input/hostile_input"; do
+for f in "$build/yokeyoke" "$build/tools/hostile_input/hostile_input" "$build/tools/window_probe/window_probe"; do
   [ -x "$f" ] || { echo "hostile: $f is not built" >&2; exit 2; }
 done
 jobs=${TARO_MATRIX_JOBS:-2}
