@@ -129,7 +129,8 @@ struct Run {
 
   void Log(const std::string& move) {
     lastMove = move;
-    movesLog << (NowMs() - t0) << ' ' << move << '\n';
+    // Flushed at once: the last line must be there when a window manager or the game dies.
+    movesLog << (NowMs() - t0) << ' ' << move << std::endl;
   }
 
   void Scan() {
