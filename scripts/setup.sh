@@ -5,7 +5,7 @@
 #   Debian package and the Windows zip (scripts/package.sh); test: everything
 set -euo pipefail
 
-play=(build-essential cmake pkg-config qt6-base-dev qt6-base-private-dev libx11-dev zlib1g-dev
+play=(build-essential cmake pkg-config qt6-base-dev qt6-base-private-dev libx11-dev libxcb-xinput-dev zlib1g-dev
       fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x11-apps
       x11-xserver-utils libxcb-shape0-dev libxcb-xtest0-dev libxcb-res0-dev imagemagick valgrind

@@ -19,6 +19,11 @@ using desktop_checks::Pause;
 
 }  // namespace
 
+std::string Actions::Target::Text() const {
+  return " on " + (w ? std::to_string(w) + "x" + std::to_string(h) + " " : std::string("the root ")) +
+         desktop_checks::Hex(id) + " at " + std::to_string(x) + "," + std::to_string(y);
+}
+
 std::string Actions::Count(const std::string& name) {
   ++counts_[name];
   return name;
@@ -30,7 +35,7 @@ std::optional<Actions::Target> Actions::Sprite(pid_t game) {
     if (r.mapped && r.box.w > 0 && r.box.h > 0) shown.push_back(r);
   if (shown.empty()) return std::nullopt;
   const xh::WindowRecord& r = shown[size_t(Uniform(0, int(shown.size()) - 1))];
-  Target t{r.id, r.box.x + r.box.w / 2, r.box.y + r.box.h / 2};
+  Target t{r.id, r.box.x + r.box.w / 2, r.box.y + r.box.h / 2, r.box.w, r.box.h};
   // Half the time the middle, which a shaped sprite holds; else anywhere in its box.
   if (Uniform(0, 1)) {
     // The start panel's exit tile only now and then: each press there ends the process, which
@@ -152,10 +157,10 @@ std::string Actions::Play(pid_t game) {
   std::optional<Target> t = desktop ? Desktop() : Sprite(game);
   if (!t) return Count(desktop ? "no-desktop-point" : "no-sprite");
   const char* where = desktop ? "desktop" : "sprite";
-  if (roll < 60) return Click(*t, where);
-  if (roll < 75) return Chord(*t);
-  if (roll < 90) return desktop ? Click(*t, where) : Drag(*t);
-  return Repeat(*t);
+  if (roll < 60) return Click(*t, where) + t->Text();
+  if (roll < 75) return Chord(*t) + t->Text();
+  if (roll < 90) return (desktop ? Click(*t, where) : Drag(*t)) + t->Text();
+  return Repeat(*t) + t->Text();
 }
 
 std::string Actions::DeleteWindow(pid_t game) {
@@ -171,14 +176,14 @@ std::string Actions::DeleteWindow(pid_t game) {
   m.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(x.Get(), 0, t->id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
   x.Sync();
-  return Count("close-wm-delete");
+  return Count("close-wm-delete") + t->Text();
 }
 
 std::string Actions::NetClose(pid_t game) {
   const std::optional<Target> t = Sprite(game);
   if (!t) return Count("no-sprite");
   desktop_checks::AskWindowManager(s_.X(), t->id, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
-  return Count("close-net-close");
+  return Count("close-net-close") + t->Text();
 }
 
 // The focus given to a sprite as a pager would (the window manager's active window, and the
@@ -203,7 +208,7 @@ std::string Actions::AltF4(pid_t game) {
   input_.KeyDown(desktop_checks::kKeyAlt);
   input_.Key(desktop_checks::kKeyF4);
   input_.KeyUp(desktop_checks::kKeyAlt);
-  return Count("close-alt-f4");
+  return Count("close-alt-f4") + t->Text();
 }
 
 std::string Actions::Close(pid_t game) {

@@ -35,6 +35,8 @@ class Actions {
   struct Target {
     xcb_window_t id = 0;
     int x = 0, y = 0;  // on the root, inside the window
+    int w = 0, h = 0;  // the window's size; 0 for the root
+    std::string Text() const;  // for the log: " on WxH 0xID at X,Y"
   };
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   int Button() { return Uniform(1, 5); }

@@ -47,7 +47,8 @@ struct Run {
 
   // What the run found, each kept with its first occurrence.
   long pointerChecks = 0, frozen = 0, twoGames = 0, leftBehind = 0, badEnds = 0;
-  std::string frozenText, twoGamesText, leftText, badEndText;
+  std::string frozenText, twoGamesText, leftText, badEndText, firstFrozenAfter;
+  bool stillHeld = false;
   std::map<std::string, long> endedBy;
 
   Run(std::string b, std::string o, uint64_t seed)
@@ -86,7 +87,7 @@ struct Run {
       const hostile::PointerState after = hostile::CheckPointer(ps, input, 3);
       text += after.free ? "; free once the game ended"
                          : "; still held after the game ended (" + after.text + ")";
-      if (!after.free) ++frozen;  // nothing more can be pressed: the run stops
+      stillHeld = !after.free;  // nothing more can be pressed: the run stops
     }
     if (frozenText.empty()) frozenText = text;
     std::fprintf(stderr, "hostile_input: pointer not free, %s\n", text.c_str());
@@ -149,7 +150,7 @@ struct Run {
       int status = 0;
       if (desktop_checks::Ended(Game().pid, &status)) {
         AtEnd(status);
-        if (!PointerFree("after pid " + std::to_string(Game().pid) + "'s end") && frozen > 1) return;
+        if (!PointerFree("after pid " + std::to_string(Game().pid) + "'s end") && stillHeld) return;
         continue;
       }
       const long now = NowMs();
@@ -162,18 +163,28 @@ struct Run {
         nextScan = now + 1000;
       }
       if (now >= nextPointer) {
-        if (!PointerFree("in play") && frozen > 1) return;
+        if (!PointerFree("in play") && stillHeld) return;
         nextPointer = NowMs() + 10000;
         continue;
       }
       if (now >= nextClose) {
-        Game().endedBy = actions.Close(Game().pid);
-        Log(Game().endedBy);
+        const std::string close = actions.Close(Game().pid);
+        Log(close);
+        Game().endedBy = close.substr(0, close.find(" on "));
         nextClose = now + long(closeGap(rng));
         Pause(200);
         continue;
       }
-      Log(actions.Play(Game().pid));
+      const std::string move = actions.Play(Game().pid);
+      Log(move);
+      // Seen at the move that froze it, not at the next look 10 s later.
+      std::string where;
+      if (!hostile::MotionSeen(ps, input, &where)) {
+        Log("frozen after " + move + ": " + where);
+        if (firstFrozenAfter.empty()) firstFrozenAfter = move;
+        if (!PointerFree("after " + move) && stillHeld) return;
+        nextPointer = NowMs() + 10000;
+      }
     }
   }
 
@@ -246,7 +257,8 @@ struct Run {
                  wmGone.empty() ? "up through the run" : wmGone);
     report.Check("pointer", frozen == 0,
                  std::to_string(pointerChecks) + " checks, " + std::to_string(frozen) +
-                     " not free" + (frozen ? ", first: " + frozenText : ""));
+                     " not free" + (frozen ? ", first: " + frozenText : "") +
+                     (firstFrozenAfter.empty() ? "" : "; first frozen right after " + firstFrozenAfter));
     report.Check("one-game", twoGames == 0,
                  twoGames ? std::to_string(twoGames) + " scans saw two games, first: " + twoGamesText
                           : "one game and one start panel at most in every scan");

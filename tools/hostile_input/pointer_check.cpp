@@ -57,7 +57,7 @@ bool WarpSeen(xh::Connection& x, desktop_checks::Input& input, std::string* wher
   const int w = x.Screen().width_in_pixels, h = x.Screen().height_in_pixels;
   const int tx = px > w / 2 ? px - 37 : px + 37, ty = py > h / 2 ? py - 23 : py + 23;
   input.MoveTo(tx, ty);
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 5; ++i) {
     int qx = 0, qy = 0;
     HeldButtons(x, &qx, &qy);
     if (qx == tx && qy == ty) return true;
@@ -69,6 +69,10 @@ bool WarpSeen(xh::Connection& x, desktop_checks::Input& input, std::string* wher
 }
 
 }  // namespace
+
+bool MotionSeen(probe::Session& s, desktop_checks::Input& input, std::string* text) {
+  return WarpSeen(s.Out(), input, text);
+}
 
 PointerState CheckPointer(probe::Session& s, desktop_checks::Input& input, double seconds) {
   xh::Connection& x = s.Out();

@@ -37,6 +37,7 @@ class WindowRecord {
   bool structureMuted = false;  // the toolkit hears no structure notices (sprite_requests.cpp)
   bool exposuresMuted = false;  // nor exposures (the server paints the window)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
+  uint32_t buttonsClaimed = 0;  // the X window whose buttons are ours (sprite_requests.cpp)
   ManagedLife managed;
   MoveFlow moves;  // a managed sprite's, move_flow.h
 
