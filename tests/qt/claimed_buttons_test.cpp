@@ -1,9 +1,13 @@
 // A sprite's buttons claimed by the program before a window manager manages it: another
 // client's synchronous grab of a button there (a click-to-focus grab, which freezes the
 // pointer until it is replayed) fails, and the program's own presses still arrive, with
-// the pointer free once the button is up.
+// the pointer free once the button is up; a menu that such a press opens takes the pointer
+// and the keys.
 #include <gtest/gtest.h>
 #include <xcb/xinput.h>
+
+#include <QApplication>
+#include <QTimer>
 
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/sprite_requests.h"
@@ -33,6 +37,19 @@ bool OtherClientGrabs(xcb_window_t w) {
     x.Sync();
   }
   return granted;
+}
+
+bool KeyboardGrabbable() {
+  xh::Connection& x = desk::X();
+  auto r = xh::Own(xcb_grab_keyboard_reply(
+      x.Get(),
+      xcb_grab_keyboard(x.Get(), 0, x.Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                        XCB_GRAB_MODE_ASYNC),
+      nullptr));
+  if (!r || r->status != XCB_GRAB_STATUS_SUCCESS) return false;
+  xcb_ungrab_keyboard(x.Get(), XCB_CURRENT_TIME);
+  x.Sync();
+  return true;
 }
 
 bool PointerGrabbable() {
@@ -82,6 +99,48 @@ TEST_F(ClaimedButtonsTest, AnotherClientsGrabFailsOnlyWhereClaimedAndPressesStil
       EXPECT_TRUE(PointerGrabbable()) << "after button " << button;
     }
   }
+}
+
+struct MenuLook {
+  bool shown = false, pointerTaken = false, keysTaken = false;
+};
+MenuLook g_look;
+plat::Window* g_owner = nullptr;
+const plat::MenuItem kItems[] = {{"バージョン情報", [] {}}, {"-", nullptr}, {"終了", [] {}}};
+const plat::Menu kMenu{"mpop", kItems};
+
+// As the start panel does: a right press opens the menu, from inside the press's handling.
+void OpenMenu(int16_t button, int16_t, float, float) {
+  if (button != plat::kRightButton) return;
+  QTimer look;
+  int ticks = 0;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (QApplication::activePopupWidget() && !g_look.shown) {
+      desk::PumpFor(100);
+      g_look = {true, !PointerGrabbable(), !KeyboardGrabbable()};
+      desk::Keys("Escape");
+    }
+    if (++ticks > 120)
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  look.start(25);
+  g_owner->PopupMenu(kMenu);
+}
+
+TEST_F(ClaimedButtonsTest, AMenuThatAPressOnAClaimedSpriteOpensTakesThePointerAndTheKeys) {
+  static const plat::WindowDesign design{.name = "frmStart", .mouseDown = OpenMenu};
+  plat::Window sprite(design);
+  g_owner = &sprite;
+  g_look = {};
+  desk::ShowAt(sprite, 300, 300, 40, 40);
+  ASSERT_TRUE(plat::qt::x11::ClaimButtons(
+      static_cast<plat::qt::WindowWidget&>(desk::WidgetOf(sprite)).X11()));
+  desk::PumpFor(50);
+  desk::Click(320, 320, 3);
+  ASSERT_TRUE(desk::PumpUntil([] { return g_look.shown && !QApplication::activePopupWidget(); }, 5000));
+  EXPECT_TRUE(g_look.pointerTaken);
+  EXPECT_TRUE(g_look.keysTaken);
+  EXPECT_TRUE(PointerGrabbable());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // nearest to its end that /proc still showed.
 #include "game_life.h"
 
+#include <algorithm>
+
 namespace hostile {
 
 void GameLife::Sample() {
@@ -9,9 +11,17 @@ void GameLife::Sample() {
 }
 
 const ProcessSample* GameLife::Warm(const Flatness& f) const {
+  if (!playedMs || !dialogMs) return nullptr;
+  const long from = std::max({startMs + f.warmUpMs, playedMs, dialogMs});
   for (const ProcessSample& s : samples)
-    if (s.ms - startMs >= f.warmUpMs) return &s;
+    if (s.ms >= from) return &s;
   return nullptr;
+}
+
+std::pair<long, int> GameLife::Growth(const Flatness& f) const {
+  const ProcessSample* w = Warm(f);
+  if (!w) return {0, 0};
+  return {samples.back().rssKb - w->rssKb, samples.back().fds - w->fds};
 }
 
 std::optional<bool> GameLife::Flat(const Flatness& f) const {
@@ -25,7 +35,8 @@ std::string GameLife::Text(const Flatness& f) const {
   std::string t = "pid " + std::to_string(pid) + ", " +
                   std::to_string(((endMs ? endMs : (samples.empty() ? startMs : samples.back().ms)) - startMs) / 1000) + " s";
   const ProcessSample* w = Warm(f);
-  if (!w) return t + ", ended before its warm-up";
+  if (!w) return t + (playedMs && dialogMs ? ", ended before its warm-up" : ", showed " +
+                     std::string(playedMs ? "no dialog" : dialogMs ? "no game" : "neither a game nor the dialog"));
   const ProcessSample& last = samples.back();
   return t + ", RSS " + std::to_string(w->rssKb) + " -> " + std::to_string(last.rssKb) +
          " kB, fds " + std::to_string(w->fds) + " -> " + std::to_string(last.fds) + " over " +

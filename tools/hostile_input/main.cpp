@@ -25,6 +25,7 @@
 #include "tools/desktop_checks/run.h"
 #include "tools/desktop_checks/server.h"
 #include "tools/desktop_checks/until.h"
+#include "tools/window_probe/desktop_state.h"
 
 using namespace desktop_checks;
 
@@ -32,6 +33,7 @@ namespace {
 
 // The toolkit names the game's windows' class after the program.
 const char kInstance[] = "yokeyoke";
+const std::string kDialogTitle = "バージョン情報";
 
 struct Run {
   std::string build, out;
@@ -65,12 +67,39 @@ struct Run {
     life.startMs = NowMs();
     lives.push_back(life);
     running = true;
-    if (Until(15, [&] { return x.Sized(Game().pid, kPanel).has_value(); })) return true;
+    std::optional<xh::WindowRecord> panel;
+    if (Until(15, [&] { return (panel = x.Sized(Game().pid, kPanel)).has_value(); })) {
+      WarmUp(*panel);
+      return true;
+    }
     report.Fail("start", "no start panel 15 s after the game's start (pid " +
                              std::to_string(Game().pid) + ")");
     Stop(Game().pid);
     running = false;
     return false;
+  }
+
+  // The version dialog opened and closed through the menu, then a game started: what a
+  // process draws once is drawn before its memory is first measured (Flatness).
+  void WarmUp(const xh::WindowRecord& panel) {
+    const int zx = panel.box.x + kStartZone.dx, zy = panel.box.y + kStartZone.dy;
+    Pause(300);
+    input.Click(zx, zy, 3);
+    if (Until(3, [&] { return probe::KeyboardGrabbed(ps); })) {
+      Pause(200);
+      input.Key(kKeyDown);
+      input.Key(kKeyReturn);
+      if (Until(3, [&] { WatchWarmUp(); return Game().dialogMs != 0; })) {
+        Pause(300);
+        input.Key(kKeyReturn);
+      }
+    }
+    Until(3, [&] { return x.Sized(Game().pid, kPanel).has_value() && !probe::KeyboardGrabbed(ps); });
+    Pause(300);
+    input.Click(zx, zy, 1);
+    Until(3, [&] { WatchWarmUp(); return Game().playedMs != 0; });
+    Log("warm-up: dialog " + std::string(Game().dialogMs ? "shown" : "not shown") + ", game " +
+        (Game().playedMs ? "started" : "not started"));
   }
 
   // The pointer free for another client; where it is not, whether the game's end frees it.
@@ -134,8 +163,20 @@ struct Run {
     movesLog << (NowMs() - t0) << ' ' << move << std::endl;
   }
 
+  // The figure (a game played) and the version dialog: the one-time growths of a process.
+  void WatchWarmUp() {
+    hostile::GameLife& g = Game();
+    if (g.playedMs && g.dialogMs) return;
+    for (const xh::WindowRecord& r : x.Windows(g.pid)) {
+      if (!r.mapped) continue;
+      if (!g.playedMs && r.box.w == kFigure.w && r.box.h == kFigure.h) g.playedMs = NowMs();
+      if (!g.dialogMs && r.title.find(kDialogTitle) != std::string::npos) g.dialogMs = NowMs();
+    }
+  }
+
   void Scan() {
     WatchWindowManager();
+    if (running) WatchWarmUp();
     const hostile::GameScan scan = hostile::ScanGames(ps.X(), kInstance);
     if ((scan.pids.size() > 1 || scan.panels > 1) && twoGames++ == 0) twoGamesText = scan.Text();
   }
@@ -218,7 +259,10 @@ struct Run {
   }
 
   void Verdicts(long seconds) {
-    std::ofstream livesFile(out + "/lives.txt");
+    std::ofstream livesFile(out + "/lives.txt"), samplesFile(out + "/samples.txt");
+    for (const hostile::GameLife& g : lives)
+      for (const hostile::ProcessSample& s : g.samples)
+        samplesFile << g.pid << ' ' << (s.ms - g.startMs) << ' ' << s.rssKb << ' ' << s.fds << '\n';
     int judged = 0, notFlat = 0;
     long worstRss = 0;
     int worstFds = 0;
@@ -229,11 +273,8 @@ struct Run {
       const std::optional<bool> f = g.Flat(flat);
       if (!f) continue;
       ++judged;
-      const hostile::ProcessSample* w = nullptr;
-      for (const hostile::ProcessSample& s : g.samples)
-        if (s.ms - g.startMs >= flat.warmUpMs) { w = &s; break; }
-      worstRss = std::max(worstRss, g.samples.back().rssKb - w->rssKb);
-      worstFds = std::max(worstFds, g.samples.back().fds - w->fds);
+      worstRss = std::max(worstRss, g.Growth(flat).first);
+      worstFds = std::max(worstFds, g.Growth(flat).second);
       if (!*f && notFlat++ == 0) notFlatText = g.Text(flat);
     }
     std::string moves;
@@ -266,8 +307,8 @@ struct Run {
                  actions.secondCopyFault.empty() ? "every second copy ended at once with status 0"
                                                  : actions.secondCopyFault);
     if (judged == 0) {
-      report.Skip("flat", "no process lived " + std::to_string((flat.warmUpMs + flat.minSpanMs) / 1000) +
-                              " s, its warm-up and the span judged");
+      report.Skip("flat", "no process lived a minute past its warm-up (30 s, a game and the "
+                          "version dialog shown)");
       return;
     }
     report.Check("flat", notFlat == 0,

@@ -82,6 +82,13 @@ bool ClaimButtons(WindowRecord& r) {
   return true;
 }
 
+void YieldClaimedPress(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x || !r.buttonsClaimed) return;
+  // The core pointer, which is device 2 on every X server with XInput 2.
+  xcb_input_xi_ungrab_device(x->Xcb(), XCB_CURRENT_TIME, 2);
+}
+
 void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling) {
   if (sibling) {
     const uint32_t values[] = {uint32_t(sibling), XCB_STACK_MODE_BELOW};
