@@ -2,8 +2,8 @@
 # Hostile input, short: 25 s of tools/hostile_input on the desktop it is given (icewm's
 # throw-away desktop in the test command) with a pinned seed (TARO_HOSTILE_SEED changes
 # it): the pointer free after every move, one game, every end status 0, nothing left
-# behind, the exit tile quitting at the end. The ten-minute runs on every window manager are
-# scripts/hostile.sh.
+# behind, the window manager still up, the exit tile quitting at the end. The ten-minute
+# runs on every window manager are scripts/hostile.sh.
 #
 #   scripts/e2e/hostile_input.sh BUILD_DIR
 set -uo pipefail

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/common/xcb/reply.h"
@@ -30,9 +31,18 @@ std::string Actions::Count(const std::string& name) {
 }
 
 std::optional<Actions::Target> Actions::Sprite(pid_t game) {
+  // Only what shows on the screen: a press at a sprite off its edge lands on the desktop
+  // at the edge instead, past the care desktop presses take (AfterDesktopPress).
+  xh::Connection& x = s_.X();
+  const xh::Box screen{0, 0, x.Screen().width_in_pixels, x.Screen().height_in_pixels};
   std::vector<xh::WindowRecord> shown;
-  for (const xh::WindowRecord& r : server_.Windows(game))
-    if (r.mapped && r.box.w > 0 && r.box.h > 0) shown.push_back(r);
+  for (xh::WindowRecord r : server_.Windows(game)) {
+    const int x0 = std::max(r.box.x, 0), y0 = std::max(r.box.y, 0);
+    const int x1 = std::min(r.box.x + r.box.w, screen.w), y1 = std::min(r.box.y + r.box.h, screen.h);
+    if (!r.mapped || x1 <= x0 || y1 <= y0) continue;
+    r.box = {x0, y0, x1 - x0, y1 - y0};
+    shown.push_back(r);
+  }
   if (shown.empty()) return std::nullopt;
   const xh::WindowRecord& r = shown[size_t(Uniform(0, int(shown.size()) - 1))];
   Target t{r.id, r.box.x + r.box.w / 2, r.box.y + r.box.h / 2, r.box.w, r.box.h};
@@ -63,6 +73,16 @@ std::optional<Actions::Target> Actions::Desktop() {
   return std::nullopt;
 }
 
+bool Actions::OnTarget(const Target& t) {
+  xh::Connection& x = s_.X();
+  xcb_connection_t* c = x.Get();
+  input_.MoveTo(t.x, t.y);
+  auto r = xh::Own(xcb_query_pointer_reply(c, xcb_query_pointer(c, x.Root()), nullptr));
+  if (!r) return false;
+  if (t.id == x.Root()) return r->child == XCB_WINDOW_NONE;
+  return r->child != XCB_WINDOW_NONE && r->child == server_.Top(t.id);
+}
+
 // The window managers' root menus (buttons 1 to 3 on icewm, openbox, fluxbox) are closed at
 // once: left open, a later press could choose one of their items, such as the session's end.
 void Actions::AfterDesktopPress(int button) {
@@ -74,6 +94,7 @@ void Actions::AfterDesktopPress(int button) {
 
 std::string Actions::Click(const Target& t, const char* where) {
   const int b = Button();
+  if (!OnTarget(t)) return Count("off-target");
   input_.Click(t.x, t.y, b);
   if (t.id == s_.X().Root()) AfterDesktopPress(b);
   return Count(std::string("click-") + where + "-" + std::to_string(b));
@@ -83,7 +104,7 @@ std::string Actions::Chord(const Target& t) {
   const int a = Uniform(1, 3);
   int b = Uniform(1, 3);
   if (b == a) b = a % 3 + 1;
-  input_.MoveTo(t.x, t.y);
+  if (!OnTarget(t)) return Count("off-target");
   input_.Press(a);
   Pause(Uniform(0, 40));
   input_.Press(b);
@@ -96,6 +117,7 @@ std::string Actions::Chord(const Target& t) {
     input_.Release(b);
     input_.Release(a);
   }
+  if (t.id == s_.X().Root()) AfterDesktopPress(1);
   return Count("chord-" + std::to_string(a) + "+" + std::to_string(b));
 }
 
@@ -105,7 +127,7 @@ std::string Actions::Drag(const Target& t) {
   xh::Connection& x = s_.X();
   const int w = x.Screen().width_in_pixels, h = x.Screen().height_in_pixels;
   const int b = Uniform(1, 3);
-  input_.MoveTo(t.x, t.y);
+  if (!OnTarget(t)) return Count("off-target");
   input_.Press(b);
   const int steps = Uniform(3, 12);
   for (int i = 0; i < steps; ++i) {
@@ -120,8 +142,12 @@ std::string Actions::Drag(const Target& t) {
 // Tens of clicks in about a second at one place.
 std::string Actions::Repeat(const Target& t) {
   const int b = Button(), n = Uniform(15, 40);
-  input_.MoveTo(t.x, t.y);
   for (int i = 0; i < n; ++i) {
+    // The sprite may have moved away since the last press.
+    if (!OnTarget(t)) {
+      if (i && t.id == s_.X().Root()) AfterDesktopPress(b);  // a menu the last press opened
+      return Count(i ? "repeat-cut" : "off-target");
+    }
     input_.Press(b);
     Pause(Uniform(2, 10));
     input_.Release(b);

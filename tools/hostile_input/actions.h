@@ -43,6 +43,10 @@ class Actions {
   std::optional<Target> Sprite(pid_t game);
   std::optional<Target> Desktop();
   void AfterDesktopPress(int button);
+  // Whether the pointer, moved to the target, is over it: a sprite moves every pass, and a
+  // press meant for it must not land on a panel (icewm 3.3's taskbar dies of a burst of
+  // wheel presses) or another program's window.
+  bool OnTarget(const Target& t);
   std::string Count(const std::string& name);
 
   std::string Click(const Target& t, const char* where);

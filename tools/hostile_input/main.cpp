@@ -211,6 +211,7 @@ struct Run {
       if (now >= nextClose) {
         const std::string close = actions.Close(Game().pid);
         Log(close);
+        WatchWindowManager();
         Game().endedBy = close.substr(0, close.find(" on "));
         nextClose = now + long(closeGap(rng));
         Pause(200);
@@ -218,6 +219,7 @@ struct Run {
       }
       const std::string move = actions.Play(Game().pid);
       Log(move);
+      WatchWindowManager();  // after each move, so that the move that ended it is named
       // Seen at the move that froze it, not at the next look 10 s later.
       std::string where;
       if (!hostile::MotionSeen(ps, input, &where)) {
