@@ -36,7 +36,7 @@ mkdir -p "$results"
 # run_one NAME N: one desktop on a fresh Xvfb, its N-th run; its verdict line goes to
 # $results/NAME.N/line.txt.
 run_one() {
-  local name=$1 out=$results/$1.$2 work=$results/$1.$2 session status verdict
+  local name=$1 out=$results/$1.$2 work=$results/$1.$2 session status verdict skipped
   session='' started=()
   trap '[ -n "$session" ] && kill -- -"$session" 2>/dev/null; kill "${started[@]}" 2>/dev/null; exit 143' TERM
   rm -rf "$out"
@@ -59,10 +59,12 @@ run_one() {
   touch "$out/checks.txt"
   verdict=$(grep ' FAIL ' "$out/checks.txt" | cut -d' ' -f1 | paste -sd, -)
   [ "$status" -ne 0 ] && [ -z "$verdict" ] && verdict="session (status $status)"
-  printf '%-15s %s seed %s, %s%s\n' "$name" "$([ -z "$verdict" ] && echo PASS || echo FAIL)" \
+  skipped=$(grep ' SKIP ' "$out/checks.txt" | cut -d' ' -f1 | paste -sd, -)
+  printf '%-15s %s seed %s, %s%s%s\n' "$name" "$([ -z "$verdict" ] && echo PASS || echo FAIL)" \
     "$(sed -n 's/^seed INFO //p' "$out/checks.txt")" \
     "$(sed -n 's/^lives INFO //p' "$out/checks.txt" | cut -d';' -f1)" \
-    "$([ -n "$verdict" ] && echo "; failed: $verdict")" >"$out/line.txt"
+    "$([ -n "$verdict" ] && echo "; failed: $verdict")" \
+    "$([ -n "$skipped" ] && echo "; skipped: $skipped")" >"$out/line.txt"
   kill "${started[@]}" 2>/dev/null
   wait "${started[@]}" 2>/dev/null
 }

@@ -131,7 +131,11 @@ std::string Actions::Drag(const Target& t) {
   input_.Press(b);
   const int steps = Uniform(3, 12);
   for (int i = 0; i < steps; ++i) {
-    const int tx = Uniform(-60, w + 60), ty = Uniform(-60, h + 60);
+    // Past the edges the server holds the pointer at them; the corners are left alone,
+    // where desktops keep actions of their own (GNOME's overview).
+    const int tx = std::clamp(Uniform(-60, w + 60), 0, w - 1);
+    int ty = std::clamp(Uniform(-60, h + 60), 0, h - 1);
+    if ((tx < 10 || tx >= w - 10) && (ty < 10 || ty >= h - 10)) ty = h / 2;
     input_.MoveTo(tx, ty);
     Pause(Uniform(5, 40));
   }

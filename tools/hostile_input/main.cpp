@@ -51,6 +51,7 @@ struct Run {
   long pointerChecks = 0, frozen = 0, twoGames = 0, leftBehind = 0, badEnds = 0;
   std::string frozenText, twoGamesText, leftText, badEndText, firstFrozenAfter;
   bool stillHeld = false;
+  std::string desktopHeldText;
   std::map<std::string, long> endedBy;
 
   Run(std::string b, std::string o, uint64_t seed)
@@ -107,17 +108,28 @@ struct Run {
     ++pointerChecks;
     hostile::PointerState p = hostile::CheckPointer(ps, input, 3);
     if (p.free) return true;
-    ++frozen;
     std::string text = when + ": " + p.text;
-    if (running) {
+    if (!running) {  // held with no game running: the desktop's own
+      stillHeld = true;
+      desktopHeldText = text;
+      return false;
+    }
+    {
       Game().endedBy = "SIGTERM once the pointer was held";
       kill(Game().pid, SIGTERM);  // the session's end, a polite close
       Until(5, [&] { return desktop_checks::Ended(Game().pid, nullptr); });
       const hostile::PointerState after = hostile::CheckPointer(ps, input, 3);
       text += after.free ? "; free once the game ended"
                          : "; still held after the game ended (" + after.text + ")";
-      stillHeld = !after.free;  // nothing more can be pressed: the run stops
+      // Held on after the game's windows are gone: a grab of the desktop's own (a shell's
+      // overview, a panel's menu), not the game's. Nothing more can be pressed: the run stops.
+      stillHeld = !after.free;
+      if (stillHeld) {
+        desktopHeldText = text;
+        return false;
+      }
     }
+    ++frozen;
     if (frozenText.empty()) frozenText = text;
     std::fprintf(stderr, "hostile_input: pointer not free, %s\n", text.c_str());
     return false;
@@ -302,6 +314,9 @@ struct Run {
                  std::to_string(pointerChecks) + " checks, " + std::to_string(frozen) +
                      " not free" + (frozen ? ", first: " + frozenText : "") +
                      (firstFrozenAfter.empty() ? "" : "; first frozen right after " + firstFrozenAfter));
+    if (!desktopHeldText.empty())
+      report.Skip("desktop-grab", "the run stopped, the pointer held by the desktop itself: " +
+                                      desktopHeldText);
     report.Check("one-game", twoGames == 0,
                  twoGames ? std::to_string(twoGames) + " scans saw two games, first: " + twoGamesText
                           : "one game and one start panel at most in every scan");
