@@ -162,11 +162,14 @@ std::string Actions::Repeat(const Target& t) {
 }
 
 // A second copy must step aside at once, with status 0, and bring up no window of its own.
-std::string Actions::SecondCopy(pid_t) {
+std::string Actions::SecondCopy(pid_t game) {
+  if (desktop_checks::Ended(game, nullptr)) return Count("pause");
   const pid_t p = desktop_checks::Start({build + "/yokeyoke"}, "", "");
   int status = -1;
   if (!desktop_checks::Until(5, [&] { return desktop_checks::Ended(p, &status); })) {
     desktop_checks::Stop(p);
+    // A game that ended (a close just before) as the copy started leaves it the first.
+    if (desktop_checks::Ended(game, nullptr)) return Count("second-copy-became-first");
     if (secondCopyFault.empty()) secondCopyFault = "a second copy still ran 5 s after its start";
   } else if (status != 0 && secondCopyFault.empty()) {
     secondCopyFault = "a second copy ended with status " + std::to_string(status);
