@@ -195,7 +195,10 @@ struct Run {
 
   void Play(long seconds) {
     const long end = NowMs() + seconds * 1000;
-    std::exponential_distribution<double> closeGap(1.0 / 150000);  // a close every 150 s
+    // A close every 150 s on average, so that processes live long enough to be measured;
+    // TARO_HOSTILE_CLOSE_S sets another mean, for a run aimed at the polite closes.
+    const char* mean = std::getenv("TARO_HOSTILE_CLOSE_S");
+    std::exponential_distribution<double> closeGap(1.0 / (1000.0 * (mean ? std::atof(mean) : 150.0)));
     long nextClose = NowMs() + long(closeGap(rng)), nextSample = 0, nextScan = 0,
          nextPointer = NowMs() + 10000;
     while (NowMs() < end) {
