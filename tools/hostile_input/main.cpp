@@ -246,6 +246,25 @@ struct Run {
     }
   }
 
+  // The version dialog, if a press left it open, closed with Return as its default button
+  // takes it (Escape does nothing there): while it is up the exit tile takes no press.
+  void CloseDialog() {
+    auto dialog = [&]() -> xcb_window_t {
+      for (const xh::WindowRecord& r : x.Windows(Game().pid))
+        if (r.mapped && r.title.find(kDialogTitle) != std::string::npos) return r.id;
+      return 0;
+    };
+    for (int i = 0; i < 3; ++i) {
+      const xcb_window_t d = dialog();
+      if (!d) return;
+      xcb_set_input_focus(ps.X().Get(), XCB_INPUT_FOCUS_POINTER_ROOT, d, XCB_CURRENT_TIME);
+      ps.X().Sync();
+      Pause(200);
+      input.Key(kKeyReturn);
+      Until(2, [&] { return !dialog(); });
+    }
+  }
+
   // The run's end: the game quit by its exit tile once the title is back.
   void Quit() {
     if (!running && !StartGame()) return;
@@ -256,6 +275,7 @@ struct Run {
       report.Fail("quit", "no start panel 90 s after the input stopped");
       return;
     }
+    CloseDialog();
     Pause(300);
     Game().Sample();
     Game().endedBy = "the exit tile";
