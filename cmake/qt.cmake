@@ -11,7 +11,7 @@ file(GLOB QT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../plat
 # The stacking mirror is its own library, built and tested also without Qt.
 list(FILTER QT_BACKEND_SOURCES EXCLUDE REGEX "/stacking_order\\.cpp$")
 add_library(taro_qt STATIC ${QT_BACKEND_SOURCES})
-target_link_libraries(taro_qt PUBLIC taro_core Qt6::Widgets PRIVATE Qt6::GuiPrivate taro_x11_stacking X11::xcb X11::X11 xcb-shape xcb-composite xcb-xfixes)
+target_link_libraries(taro_qt PUBLIC taro_core Qt6::Widgets PRIVATE Qt6::GuiPrivate taro_x11_stacking X11::xcb X11::X11 xcb-shape xcb-composite xcb-xfixes xcb-xinput)
 
 add_executable(yokeyoke ${CMAKE_CURRENT_LIST_DIR}/../app/main_qt.cpp)
 target_link_libraries(yokeyoke PRIVATE taro_command_line taro_qt taro_core)

@@ -101,15 +101,19 @@ class ManagedByWindowManager final : public SpritePolicy {
   bool MayShowNow(WindowWidget& w, std::function<void()> show) const override {
     return !x11::MapWhenWithdrawn(w.X11(), std::move(show));
   }
-  // KWin does not map a new window at a place partly outside the work area: it places it
-  // itself (centred) until the next move. Such a window is mapped where the window manager
-  // keeps it anyway, pushed inside.
+  // Its buttons are ours before the window manager manages it (x11::ClaimButtons). KWin
+  // does not map a new window at a place partly outside the work area: it places it itself
+  // (centred) until the next move. Such a window is mapped where the window manager keeps
+  // it anyway, pushed inside.
   void BeforeShow(WindowWidget& w) const override {
+    x11::ClaimButtons(w.X11());
     x11::SkipWhenMapped(w.X11());
     if (const std::optional<QRect> inside = PushedInside(w.geometry())) w.setGeometry(*inside);
   }
-  // No unmap and map: the window manager would withdraw it and manage it afresh.
-  void AfterShow(WindowWidget&) const override {}
+  // No unmap and map: the window manager would withdraw it and manage it afresh. The
+  // buttons claimed again where the toolkit's show made a new window, before the window
+  // manager has read the map it asks for.
+  void AfterShow(WindowWidget& w) const override { x11::ClaimButtons(w.X11()); }
   void BeforeHide(WindowWidget& w) const override { x11::Withdrawing(w.X11()); }
   void Stack(WindowWidget& w, bool justShown) const override { x11::RaiseManaged(w.X11(), justShown); }
 };

@@ -3,10 +3,13 @@
 # tools/desktop_checks on it, which plays the real game and checks from the X server's side
 # what a player sees. Run by scripts/desktop-matrix.sh inside a private session bus; one line
 # per check, "CHECK PASS|FAIL|SKIP VALUE", goes to OUT/checks.txt, screenshots and logs to OUT.
+# With CHECKS, that program runs on the desktop instead (scripts/hostile.sh), with the
+# arguments after it.
 #
-#   session.sh DESKTOP BUILD_DIR OUT
+#   session.sh DESKTOP BUILD_DIR OUT [CHECKS ARG...]
 set -u
 name=$1 build=$2 out=$3
+shift 3
 probe=$build/tools/window_probe/window_probe
 work=$out
 rm -f "$out/checks.txt"
@@ -42,4 +45,9 @@ fi
 # What the desktop itself says the game must show, where its starter measured it.
 [ -n "${TARO_EXPECT_PRIMARY:-}" ] &&
   echo "expect INFO primary ${TARO_EXPECT_PRIMARY}, taskbar ${TARO_EXPECT_TASKBAR:-none}" >>"$out/checks.txt"
-"$build/tools/desktop_checks/desktop_checks" "$name" "$build" "$out" $(( $(now_ms) - t0 ))
+if [ $# -gt 0 ]; then
+  echo "desktop INFO up in $(( $(now_ms) - t0 )) ms" >>"$out/checks.txt"
+  "$@"
+else
+  "$build/tools/desktop_checks/desktop_checks" "$name" "$build" "$out" $(( $(now_ms) - t0 ))
+fi

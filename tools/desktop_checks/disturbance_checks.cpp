@@ -1,9 +1,7 @@
 // What another client or the desktop does to the start panel on the title: it is moved,
 // unmapped, destroyed, or left behind on another workspace. Each is put right by the
 // title's next passes: the panel shown in its place again, taking a press.
-#include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "tools/common/xcb/properties.h"
 #include "tools/common/xcb/tree.h"
 #include "until.h"
+#include "wm_message.h"
 
 namespace desktop_checks {
 namespace {
@@ -44,24 +43,9 @@ bool KeepsOverrideRedirectOnTop(const std::string& desktop) {
   return false;
 }
 
-// As a pager asks it: a client message of `type` about `window` to the window manager.
-void AskWindowManager(Session& s, xcb_window_t window, const char* type, std::initializer_list<uint32_t> data) {
-  xh::Connection& x = s.ps.X();
-  xcb_client_message_event_t m{};
-  m.response_type = XCB_CLIENT_MESSAGE;
-  m.format = 32;
-  m.window = window;
-  m.type = x.Atom(type);
-  std::copy(data.begin(), data.end(), m.data.data32);
-  xcb_send_event(x.Get(), 0, x.Root(),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&m));
-  xcb_flush(x.Get());
-}
-
 // The window full screen (1: add) or not (0: remove).
 void FullScreen(Session& s, xcb_window_t w, uint32_t add) {
-  AskWindowManager(s, w, "_NET_WM_STATE", {add, s.ps.X().Atom("_NET_WM_STATE_FULLSCREEN"), 0, 2});
+  AskWindowManager(s.ps.X(), w, "_NET_WM_STATE", {add, s.ps.X().Atom("_NET_WM_STATE_FULLSCREEN"), 0, 2});
 }
 
 }  // namespace
@@ -85,14 +69,14 @@ void DisturbanceChecks(Session& s) {
   // Minimised (as a taskbar asks it) and the desktop shown: where the window manager
   // manages the panel it hides it; the title's next pass brings it back.
   t0 = NowMs();
-  AskWindowManager(s, s.panel, "WM_CHANGE_STATE", {3 /* IconicState */});
+  AskWindowManager(s.ps.X(), s.panel, "WM_CHANGE_STATE", {3 /* IconicState */});
   Pause(300);
   Expect(s, "minimised", "minimised through the window manager", t0);
   t0 = NowMs();
-  AskWindowManager(s, s.ps.X().Root(), "_NET_SHOWING_DESKTOP", {1});
+  AskWindowManager(s.ps.X(), s.ps.X().Root(), "_NET_SHOWING_DESKTOP", {1});
   Pause(300);
   Expect(s, "show-desktop", "the desktop shown", t0);
-  AskWindowManager(s, s.ps.X().Root(), "_NET_SHOWING_DESKTOP", {0});
+  AskWindowManager(s.ps.X(), s.ps.X().Root(), "_NET_SHOWING_DESKTOP", {0});
   Pause(300);
 
   const xcb_window_t before = s.panel;
@@ -109,10 +93,10 @@ void DisturbanceChecks(Session& s) {
     s.report.Skip("workspace", "one workspace");
   } else {
     t0 = NowMs();
-    AskWindowManager(s, s.ps.X().Root(), "_NET_CURRENT_DESKTOP", {1, XCB_CURRENT_TIME});
+    AskWindowManager(s.ps.X(), s.ps.X().Root(), "_NET_CURRENT_DESKTOP", {1, XCB_CURRENT_TIME});
     Pause(300);
     Expect(s, "workspace", "on the second workspace", t0);
-    AskWindowManager(s, s.ps.X().Root(), "_NET_CURRENT_DESKTOP", {0, XCB_CURRENT_TIME});
+    AskWindowManager(s.ps.X(), s.ps.X().Root(), "_NET_CURRENT_DESKTOP", {0, XCB_CURRENT_TIME});
     Pause(300);
   }
 

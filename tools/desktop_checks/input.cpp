@@ -38,12 +38,18 @@ xcb_keycode_t Input::CodeOf(unsigned keysym) {
   return 0;
 }
 
+void Input::KeyDown(unsigned keysym) {
+  if (const xcb_keycode_t code = CodeOf(keysym)) Fake(XCB_KEY_PRESS, code);
+}
+
+void Input::KeyUp(unsigned keysym) {
+  if (const xcb_keycode_t code = CodeOf(keysym)) Fake(XCB_KEY_RELEASE, code);
+}
+
 void Input::Key(unsigned keysym) {
-  const xcb_keycode_t code = CodeOf(keysym);
-  if (!code) return;
-  Fake(XCB_KEY_PRESS, code);
+  KeyDown(keysym);
   Pause(12);
-  Fake(XCB_KEY_RELEASE, code);
+  KeyUp(keysym);
   Pause(12);
 }
 

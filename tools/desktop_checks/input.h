@@ -15,6 +15,11 @@ class Input {
   void MoveTo(int x, int y);
   void Click(int x, int y, int button);  // moved there first
   void Key(unsigned keysym);             // pressed and released
+  // Each half on its own, for chords, drags and held modifiers.
+  void Press(int button) { Fake(XCB_BUTTON_PRESS, uint8_t(button)); }
+  void Release(int button) { Fake(XCB_BUTTON_RELEASE, uint8_t(button)); }
+  void KeyDown(unsigned keysym);
+  void KeyUp(unsigned keysym);
 
  private:
   void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0);
@@ -23,6 +28,7 @@ class Input {
 };
 
 // The keys the checks press.
-inline constexpr unsigned kKeyReturn = 0xff0d, kKeyEscape = 0xff1b, kKeyDown = 0xff54;
+inline constexpr unsigned kKeyReturn = 0xff0d, kKeyEscape = 0xff1b, kKeyDown = 0xff54,
+                          kKeyAlt = 0xffe9, kKeyF4 = 0xffc1;
 
 }  // namespace desktop_checks

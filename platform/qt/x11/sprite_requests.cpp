@@ -2,6 +2,7 @@
 #include "platform/qt/x11/sprite_requests.h"
 
 #include <QWidget>
+#include <xcb/xinput.h>
 
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/exposure_wait.h"
@@ -56,6 +57,39 @@ void HearOf(WindowRecord& r, bool structure, bool exposures) {
   if (structure) mask |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   if (exposures) mask |= XCB_EVENT_MASK_EXPOSURE;
   xcb_change_window_attributes(x->Xcb(), r.Id(), XCB_CW_EVENT_MASK, &mask);
+}
+
+// Works around mutter's click-to-focus grab: it grabs buttons 1-3 of an unfocused managed
+// window synchronously, freezing the pointer at each press until it replays it, and it
+// replays only a press its own stage finds a window under. A sprite that moves or has just
+// come up is often not where its stage thinks, and the whole desktop's pointer then stays
+// frozen until the sprite is unmapped (forever for the idle start panel). Our own grab of
+// every button on the window, asynchronous and reported as the press's implicit grab
+// would be, makes the window manager's later grab of the same buttons fail; a sprite never
+// takes the focus, so the click-to-focus grab has nothing to do there.
+bool ClaimButtons(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x) return false;
+  // A grab lives with its window: once for each window the toolkit makes.
+  if (r.buttonsClaimed == r.Id()) return true;
+  r.buttonsClaimed = r.Id();
+  const uint32_t mask = XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS |
+                        XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_MOTION;
+  const uint32_t anyModifier = XCB_INPUT_MODIFIER_MASK_ANY;
+  const auto cookie = xcb_input_xi_passive_grab_device_unchecked(
+      x->Xcb(), XCB_CURRENT_TIME, r.Id(), XCB_NONE, 0 /* any button */,
+      XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_BUTTON, XCB_INPUT_GRAB_MODE_22_ASYNC,
+      XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_OWNER_NO_OWNER, &mask, &anyModifier);
+  // Only the window manager's grab can fail against ours; nothing to read.
+  xcb_discard_reply(x->Xcb(), cookie.sequence);
+  return true;
+}
+
+void YieldClaimedPress(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x || !r.buttonsClaimed) return;
+  // The core pointer, which is device 2 on every X server with XInput 2.
+  xcb_input_xi_ungrab_device(x->Xcb(), XCB_CURRENT_TIME, 2);
 }
 
 void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling) {

@@ -23,6 +23,14 @@ void HearOf(WindowRecord& r, bool structure, bool exposures);
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();
 
+// Takes the sprite's buttons for the program itself (a passive grab of its own, with no
+// freezing), before the window manager manages it: see the .cpp.
+bool ClaimButtons(WindowRecord& r);
+// Gives up the pointer grab that a press on a claimed sprite made, so that the menu the
+// press opens can take the pointer itself: a new grab of the toolkit's fails while that one
+// holds.
+void YieldClaimedPress(WindowRecord& r);
+
 // Stacks `w` directly below `sibling`; sibling 0: at the top of everything.
 void SendStackBelow(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling);
 

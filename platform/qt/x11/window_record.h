@@ -58,6 +58,7 @@ class WindowRecord {
   bool exposuresMuted = false;  // nor exposures (the server paints the window)
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   SentPlaces sent;  // in the toolkit's coordinates, which are the server's at scale 1
+  uint32_t buttonsClaimed = 0;  // the X window whose buttons are ours (sprite_requests.cpp)
   ManagedLife managed;
   MoveFlow moves;  // a managed sprite's, move_flow.h
 
