@@ -73,6 +73,7 @@ void GamePlayed(Session& s) {
     TasklistCheck(s, "play");
     FocusCheck(s, "play");
     RingCheck(s, "play");
+    DrawnCheck(s);
   } else {
     s.report.Fail("start", "no figure rose 10 s after a press (" +
                                Describe(s.x.Sized(s.game, kFigure)) + ")");
