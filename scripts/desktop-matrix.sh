@@ -86,25 +86,8 @@ run_one() {
   wait "${started[@]}" 2>/dev/null
 }
 
-pids=()
-stop_all() {
-  local p
-  for p in "${pids[@]}"; do kill -- -"$p" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap stop_all EXIT
-trap 'exit 130' INT TERM
-
-# Each desktop in its own process group (set -m), so that an interrupt ends all it started.
-set -m
-for name in "${names[@]}"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n 2>/dev/null || true; done
-  run_one "$name" &
-  pids+=($!)
-done
-wait
-set +m
-trap - EXIT
+for name in "${names[@]}"; do side_by_side "$jobs" run_one "$name"; done
+side_by_side_wait
 
 failed=0
 for name in "${names[@]}"; do

@@ -69,29 +69,15 @@ run_one() {
   wait "${started[@]}" 2>/dev/null
 }
 
-pids=()
-stop_all() {
-  local p
-  for p in "${pids[@]}"; do kill -- -"$p" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap stop_all EXIT
-trap 'exit 130' INT TERM
-
 # A desktop named twice runs twice (mutter's frozen pointer is a fault of some runs).
 declare -A runs=()
-set -m
 keys=()
 for name in "${names[@]}"; do
   runs[$name]=$(( ${runs[$name]:-0} + 1 ))
   keys+=("$name.${runs[$name]}")
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n 2>/dev/null || true; done
-  run_one "$name" "${runs[$name]}" &
-  pids+=($!)
+  side_by_side "$jobs" run_one "$name" "${runs[$name]}"
 done
-wait
-set +m
-trap - EXIT
+side_by_side_wait
 
 failed=0
 for key in "${keys[@]}"; do

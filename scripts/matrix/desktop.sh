@@ -270,3 +270,30 @@ gnome_xwayland() {
   export XAUTHORITY=$(xwayland_auth)
   until_ok 60 wm_up && until_ok 60 area_excludes top
 }
+
+# Desktops side by side, each in its own process group, so that an interrupt, or the end
+# of the run, ends all they started: `side_by_side JOBS CMD ARG...` runs CMD ARG in the
+# background once fewer than JOBS of them run; `side_by_side_wait` waits for them all.
+side_pids=()
+stop_side_by_side() {
+  local p
+  for p in "${side_pids[@]}"; do kill -- -"$p" 2>/dev/null; done
+  wait 2>/dev/null
+}
+side_by_side() {
+  local jobs=$1
+  shift
+  if [ ${#side_pids[@]} -eq 0 ]; then
+    trap stop_side_by_side EXIT
+    trap 'exit 130' INT TERM
+    set -m
+  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n 2>/dev/null || true; done
+  "$@" &
+  side_pids+=($!)
+}
+side_by_side_wait() {
+  wait
+  set +m
+  trap - EXIT
+}
