@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -121,14 +122,19 @@ class ManagedByWindowManager final : public SpritePolicy {
 const PastWindowManager g_past;
 const ManagedByWindowManager g_managed;
 std::optional<bool> g_managedChosen;  // none before the first window is made
+std::string g_chosenUnder;              // the window manager's name then
 
-// Once a new window manager has settled in: where it wants sprites of the other kind,
-// each one is outdated, and the front end makes it again under the new policy.
+// Once a new window manager has settled in, or a compositor came: where it wants sprites
+// of the other kind, each one is outdated, and the front end makes it again under the new
+// policy. Managed sprites stay so under a new manager of the same name: it took in its
+// docks and started its compositor after it settled in (KWin replaced on a loaded machine).
 void ChooseAgain() {
   if (!g_managedChosen) return;
   const bool managed = x11::SpritesManaged();
-  if (managed == *g_managedChosen) return;
+  const std::string under = x11::WindowManagerName();
+  if (managed == *g_managedChosen || (*g_managedChosen && !under.empty() && under == g_chosenUnder)) return;
   g_managedChosen = managed;
+  g_chosenUnder = under;
   const SpritePolicy* now = &SpritePolicyOfDesktop();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* w = dynamic_cast<WindowWidget*>(top);
@@ -142,6 +148,7 @@ void ChooseAgain() {
 const SpritePolicy& SpritePolicyOfDesktop() {
   if (!g_managedChosen) {
     g_managedChosen = x11::SpritesManaged();
+    g_chosenUnder = x11::WindowManagerName();
     x11::OnWindowManagerSettled(&ChooseAgain);
   }
   return *g_managedChosen ? static_cast<const SpritePolicy&>(g_managed) : g_past;

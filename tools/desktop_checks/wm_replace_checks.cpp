@@ -223,9 +223,10 @@ void WindowManagerReplacePlayCheck(Session& s) {
                                     : "moved off y " + std::to_string(before->box.y) + " to" + places));
   if (inPlay && s.desktop == "kwin-nocomp")
     s.report.Skip("stack-wm-replace-in-play",
-                  "open fault: after KWin without compositing takes over in play, the sprites stay under "
-                  "the xterm and Plasma's desktop window until the title is back, though their restacks "
-                  "under the dock meet no error");
+                  "open fault: KWin without compositing, taking over in play, restacks all of its frames "
+                  "over the override-redirect sprites again and again; 2.6 s after its start they are "
+                  "still found under the xterm and Plasma's desktop window (back above them a second later "
+                  "in the one run looked at)");
   else if (inPlay)
     StackCheck(s, "wm-replace-in-play");
   const std::optional<bool> kind = changeKind ? std::optional<bool>(true) : std::nullopt;

@@ -159,6 +159,13 @@ void RaiseManaged(WindowRecord& r, bool justShown) {
   if (justShown) r.managed.raise = ManagedLife::Raise{.raises = 1, .shown = now, .sent = now, .mapped = {}, .mapSeen = false};
 }
 
+void LowerAndRaiseManaged(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x) return;
+  x->AskAsPager(r.Id(), x->Atom().restackWindow, {2 /* from a pager */, XCB_WINDOW_NONE, XCB_STACK_MODE_BELOW});
+  SendRestack(*x, r.Id());
+}
+
 // Heard on either connection (the toolkit's hears the client's map inside a frame, the
 // watching one a window left unframed, also while the program sleeps); the second time
 // changes nothing.

@@ -56,6 +56,9 @@ void Leaving(WindowRecord& r);
 bool MayDestroy(WindowRecord& r);
 // Raised to the top of its layer as a pager asks; `justShown`: asked again once mapped.
 void RaiseManaged(WindowRecord& r, bool justShown);
+// Lowered and raised again: a window manager whose own order already holds it on top
+// (KWin, having taken it in from the one it replaced) restacks nothing for a raise alone.
+void LowerAndRaiseManaged(WindowRecord& r);
 
 // From the server's reports and the looks at them (wait.cpp).
 void Mapped(WindowRecord& r);

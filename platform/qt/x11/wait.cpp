@@ -1,12 +1,15 @@
 // The looks at the watching connection's reports, and the sleep that keeps looking.
 #include "platform/qt/x11/wait.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
@@ -84,15 +87,58 @@ void TellCovered(const Connection& x) {
   for (const auto& [id, r] : x.Windows())
     if (r->disturbed) r->disturbed(Disturbance::kCovered, 0, 0);
 }
-void TellCoveredOnes(const Connection& x, Stacking& s) {
-  for (const auto& [id, r] : x.Windows())
-    if (r->disturbed && r->Widget().isVisible() && s.Viewable(*r) && s.Covered(*r))
+// A raise the new window manager ignores changes nothing it reports: a sprite still
+// covered a moment later is told again, the toolkit woken for it. KWin, replaced on a
+// loaded machine, ignored every raise of a sprite it had taken in from the old one for
+// the whole 8 s, while it stacked the windows shown since as asked: one of those it took
+// in, covered through a second of raises, is lowered and raised; one not mapped at all
+// for longer than a withdrawal and a map may take is made again.
+constexpr std::chrono::milliseconds kAskAgain{250}, kIgnored{1000}, kLost{3000};
+using SteadyTime = std::chrono::steady_clock::time_point;
+std::unordered_map<uint32_t, std::optional<SteadyTime>> g_takenIn;  // shown at the announcement: covered since
+
+void TellCoveredWhileTakingIn(const Connection& x, Stacking& s) {
+  static unsigned long stackingSeen = 0;
+  static std::optional<SteadyTime> toldAt;
+  if (!NewWindowManagerAtWork()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (s.Epoch() == stackingSeen && !(toldAt && now - *toldAt >= kAskAgain)) return;
+  stackingSeen = s.Epoch();
+  toldAt.reset();
+  bool told = false;
+  for (const auto& [id, r] : x.Windows()) {
+    const auto taken = g_takenIn.find(id);
+    // One the old manager let go unmapped is never taken in by the new one: lost alike.
+    const bool lost = taken != g_takenIn.end() && r->Widget().isVisible() && !s.Viewable(*r);
+    if (!r->disturbed || !r->Widget().isVisible() || !(lost || s.Covered(*r))) {
+      if (taken != g_takenIn.end()) taken->second.reset();
+      continue;
+    }
+    told = true;
+    if (taken == g_takenIn.end() || !taken->second) {
+      if (taken != g_takenIn.end()) taken->second = now;
       r->disturbed(Disturbance::kCovered, 0, 0);
+    } else if (now - *taken->second < (lost ? kLost : kIgnored)) {
+      r->disturbed(Disturbance::kCovered, 0, 0);
+    } else if (lost) {
+      g_takenIn.erase(taken);
+      r->disturbed(Disturbance::kOutdated, 0, 0);
+    } else {
+      g_takenIn.erase(taken);
+      LowerAndRaiseManaged(*r);
+    }
+  }
+  if (!told) return;
+  toldAt = now;
+  QTimer::singleShot(kAskAgain, qGuiApp, [] { Look(); });
 }
 
 // Its check window or its selection, whichever comes first; both come.
 void NewWindowManager(const Connection& x, Stacking& s) {
   g_newWindowManagerAt = std::chrono::steady_clock::now();
+  g_takenIn.clear();
+  for (const auto& [id, r] : x.Windows())
+    if (r->Widget().isVisible()) g_takenIn.emplace(id, std::nullopt);
   s.KeptAboveChanged();
   TellCovered(x);
   HearWindowManagerChange(true);
@@ -133,6 +179,7 @@ void Drain() {
     } else if (IsShellInputChange(s->Xcb(), *e)) {
       s->WorkAreaChanged();  // a dock the shell draws came or went
       HearWindowManagerChange(false);  // or the compositor
+      if (IsCompositorChange(s->Xcb(), *e)) HearCompositorChange();
     } else if (e->response_type != 0) {
       HeardOwn(*x, *e);
       if (AboutRootChild(*x, *e))
@@ -141,11 +188,7 @@ void Drain() {
     }
     std::free(e);
   }
-  static unsigned long stackingSeen = 0;
-  if (NewWindowManagerAtWork() && s->Epoch() != stackingSeen) {
-    stackingSeen = s->Epoch();
-    TellCoveredOnes(*x, *s);
-  }
+  TellCoveredWhileTakingIn(*x, *s);
   if (xcb_connection_has_error(s->Xcb())) ConnectionLost();
 }
 

@@ -94,11 +94,8 @@ bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e) {
 }
 
 // One timer, started again by each change: the idle title wakes for it only after a change.
-void HearWindowManagerChange(bool announced) {
+void StartQuiet(milliseconds at_most) {
   Settling& s = g_settling;
-  const Clock::time_point now = Clock::now();
-  if (announced) s.announced = now;
-  if (!s.settled || s.announced == Clock::time_point{} || now - s.announced > kSettling) return;
   if (!s.timer) {
     s.timer = new QTimer(QCoreApplication::instance());
     s.timer->setSingleShot(true);
@@ -106,8 +103,39 @@ void HearWindowManagerChange(bool announced) {
       if (g_settling.settled) g_settling.settled();
     });
   }
-  const auto latest = std::chrono::ceil<milliseconds>(s.announced + kSettling - now);
-  s.timer->start(int(std::min(kQuiet, latest).count()));
+  s.timer->start(int(std::min(kQuiet, at_most).count()));
+}
+
+void HearWindowManagerChange(bool announced) {
+  Settling& s = g_settling;
+  const Clock::time_point now = Clock::now();
+  if (announced) s.announced = now;
+  if (!s.settled || !WindowManagerSettling()) return;
+  StartQuiet(std::chrono::ceil<milliseconds>(s.announced + kSettling - now));
+}
+
+void HearCompositorChange() {
+  if (g_settling.settled && !WindowManagerSettling()) StartQuiet(kQuiet);
+}
+
+bool WindowManagerSettling() {
+  const Settling& s = g_settling;
+  return s.announced != Clock::time_point{} && Clock::now() - s.announced <= kSettling;
+}
+
+// Named on its check window; its selection's owner may be another, unnamed one (KWin's).
+std::string WindowManagerName() {
+  const Connection* x = Connection::Get();
+  if (!x) return {};
+  const auto check = ListProperty(x->Xcb(), x->Root(), x->Atom().supportingWmCheck, XCB_ATOM_WINDOW);
+  const std::span<const uint32_t> checks = Values(check);
+  const xcb_window_t wm = checks.empty() ? WindowManagerWindow(*x) : xcb_window_t(checks[0]);
+  if (wm == XCB_WINDOW_NONE) return {};
+  const auto name = Own(xcb_get_property_reply(
+      x->Xcb(), xcb_get_property(x->Xcb(), 0, wm, x->Atom().netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr));
+  if (!name || name->format != 8) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                     size_t(xcb_get_property_value_length(name.get())));
 }
 
 }  // namespace plat::qt::x11

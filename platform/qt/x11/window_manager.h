@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <string>
 
 namespace plat::qt::x11 {
 
@@ -25,5 +26,13 @@ bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e);
 // set once, runs from within the toolkit's loop. Setting it starts hearing of the selection.
 void HearWindowManagerChange(bool announced);
 void OnWindowManagerSettled(std::function<void()> settled);
+// A compositing manager came or went, also long after the manager settled in: KWin,
+// replaced on a loaded machine, starts its own seconds later. `settled` runs after a
+// quiet moment as above.
+void HearCompositorChange();
+// Whether a new window manager is still settling in.
+bool WindowManagerSettling();
+// The running window manager's name as it gives it; empty when none is known.
+std::string WindowManagerName();
 
 }  // namespace plat::qt::x11
