@@ -178,7 +178,9 @@ cinnamon_() {
 # Enlightenment 0.25 on X11 with its standard profile's bottom shelf (40 px high, centred,
 # 864 px wide at 1280): its first-run wizard is passed by giving it that profile
 # (E_CONF_PROFILE, with the profile's files copied to its configuration), and the battery
-# module's dialog that then says acpid is not running is closed.
+# module's dialog that then says acpid is not running is closed. A maximised window stops
+# at the shelf's top edge (also with the shelf's "overlap" set), and fills the screen
+# when the shelf hides by itself ("autohide").
 enlightenment_() {
   local home=$work/e-home
   mkdir -p "$home/.e/e/config"

@@ -1,8 +1,8 @@
 // Enlightenment draws its shelves in its compositor: no window, no strut and no
-// _NET_WORKAREA tell where they are, but it keeps a maximised window out of a shelf that
-// windows may not cover. So a window with an empty shape, kept out of the task list and
-// the focus, is mapped, asked to be maximised, its frame read once the manager has placed
-// it, and destroyed.
+// _NET_WORKAREA tell where they are, but it keeps a maximised window out of a shown shelf
+// (one that hides by itself it leaves to the window). So a window with an empty shape,
+// kept out of the task list and the focus, is mapped, asked to be maximised, its frame
+// read once the manager has placed it, and destroyed.
 #include "platform/qt/x11/maximised_area.h"
 
 #include <xcb/shape.h>
