@@ -13,6 +13,7 @@
 #include "platform/qt/resources.h"
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/dialog_frame.h"
+#include "platform/qt/x11/popup_menu.h"
 #include "platform/qt/x11/sprite_requests.h"
 
 namespace plat::qt {
@@ -74,6 +75,7 @@ int32_t QtWindow::TrackPopupMenu(const Menu& menu) {
     else
       popup.addAction(QString::fromUtf8(text))->setData(int(i));
   }
+  x11::MarkPopupMenu(uint32_t(popup.winId()));
   x11::YieldClaimedPress(widget_->X11());
   const QAction* chosen = popup.exec(QCursor::pos());
   return chosen ? chosen->data().toInt() : -1;

@@ -16,6 +16,7 @@
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11/connection.h"
 #include "platform/qt/x11/managed_sprite.h"
+#include "platform/qt/x11/maximised_area.h"
 #include "platform/qt/x11/shell_input.h"
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/wait.h"
@@ -94,6 +95,7 @@ void QtBackend::ReadScreen() {
 
 void QtBackend::ReadWorkArea() {
   desktop_.workArea = x11::PublishedWorkArea();
+  if (!desktop_.workArea) desktop_.workArea = x11::MaximisedArea(desktop_.primary);
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!desktop_.workArea && screen && !x11::Connection::Get()) {  // off X11
     const QRect r = screen->availableGeometry();

@@ -6,14 +6,14 @@
 # dock-*: GNOME with its dock (the dash-to-dock extension), on X11 and as a nested Wayland
 # compositor (wl-dock-*): on the left at full height, at the bottom, at the bottom hiding
 # by itself when a window comes near.
-compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left)
+# enlightenment: its shelf is neither a window nor a strut and no work area is published;
+# the game asks for the area it gives a maximised window, which leaves the shelf out.
+compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left enlightenment)
 # Run by name only, for faults still open:
-# - enlightenment: its shelf is neither a window nor a strut, no work area is published,
-#   and its overlay window takes input over the whole screen but for the clients: the X
-#   side holds no trace of where the shelf is, and the shelf takes the presses on the
-#   start panel.
 # - wl-dock-hide: the hiding dock reserves nothing and the XWayland side has no trace of
-#   it at all; the start panel stands on the screen's bottom under the dock.
+#   it at all (no window, no work area, a maximised window fills the screen; the shell's
+#   Eval, window list and screenshot calls are refused to other programs); the start
+#   panel stands on the screen's bottom under the dock.
 # - sway: the floor is right (its socket's usable area) and the first press starts a
 #   game, but a sprite sinking behind the bar, sent a smaller size at each step, is seen
 #   for a frame with its last rows in the bar's strip (41-75 px: the old size at the new
@@ -24,7 +24,7 @@ compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-l
 # - wl-dock-bottom: nested mutter draws an XWayland window's new shape late: for some 100 ms
 #   of the rise the screen shows rows in the dock's strip that the shape no longer holds.
 #   Sent the size of its part instead, a sprite came out unpainted once it rose whole.
-compositors_more=(sway wl-dock-bottom enlightenment wl-dock-hide)
+compositors_more=(sway wl-dock-bottom wl-dock-hide)
 
 expect() {  # expect "X Y W H" "X Y W H": the taskbar's strip and the primary monitor
   export TARO_EXPECT_TASKBAR=$1 TARO_EXPECT_PRIMARY=$2
@@ -178,7 +178,9 @@ cinnamon_() {
 # Enlightenment 0.25 on X11 with its standard profile's bottom shelf (40 px high, centred,
 # 864 px wide at 1280): its first-run wizard is passed by giving it that profile
 # (E_CONF_PROFILE, with the profile's files copied to its configuration), and the battery
-# module's dialog that then says acpid is not running is closed.
+# module's dialog that then says acpid is not running is closed. A maximised window stops
+# at the shelf's top edge (also with the shelf's "overlap" set), and fills the screen
+# when the shelf hides by itself ("autohide").
 enlightenment_() {
   local home=$work/e-home
   mkdir -p "$home/.e/e/config"

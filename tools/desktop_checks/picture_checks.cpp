@@ -68,7 +68,9 @@ void RingCheck(Session& s, const std::string& when, int margin) {
     Pause(200);
   }
   const std::string ppm = s.File("ring-" + when + ".ppm"), raw = ppm + ".raw.ppm";
-  const auto r = probe::CountRing(s.ps, uint32_t(s.game), s.ref, margin, ppm.c_str());
+  // Enlightenment's shelf pager draws the xterm's moves in the taskbar strip.
+  const auto r = probe::CountRing(s.ps, uint32_t(s.game), s.ref, margin, ppm.c_str(),
+                                  s.expect.taskbar);
   if (!r || r->darker != 0) {
     ToPng(ppm, s.File("ring-" + when + ".png"));
     ToPng(raw, s.File("ring-" + when + "-raw.png"));

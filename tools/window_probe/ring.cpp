@@ -43,7 +43,7 @@ std::string RingCount::Text() const {
 }
 
 std::optional<RingCount> CountRing(Session& s, uint32_t pid, const Picture& ref, int margin,
-                                   const char* outFile) {
+                                   const char* outFile, std::optional<xh::Box> leave) {
   // The game may move or replace a window between the look at the outlines and the
   // picture: both count once two looks a moment apart agree.
   std::vector<Outlined> sprites;
@@ -77,6 +77,7 @@ std::optional<RingCount> CountRing(Session& s, uint32_t pid, const Picture& ref,
     for (int x = 0; x < ref.w; ++x) {
       const size_t i = size_t(y) * ref.w + x;
       if (!ring[i] || inside[i]) continue;
+      if (leave && leave->Overlaps({x, y, 1, 1})) continue;
       const int d = ref.Sum(x, y) - now.Sum(x, y);
       if (d <= 24) continue;
       ++count.darker;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/common/xcb/tree.h"
 #include "tools/window_probe/pictures.h"
 #include "tools/window_probe/session.h"
 
@@ -19,8 +20,9 @@ struct RingCount {
   std::string Text() const;  // "DARKER WORST SPRITES"
 };
 // nullopt when no picture could be taken; OUT (may be null) gets the picture now with the
-// darker pixels in magenta, and OUT.raw.ppm the picture as it was.
+// darker pixels in magenta, and OUT.raw.ppm the picture as it was. The pixels of `leave`
+// (a taskbar, whose pager and clock change by themselves) are not counted.
 std::optional<RingCount> CountRing(Session& s, uint32_t pid, const Picture& ref, int margin,
-                                   const char* outFile);
+                                   const char* outFile, std::optional<xh::Box> leave = {});
 
 }  // namespace probe
