@@ -8,10 +8,10 @@
 #include <xcb/shape.h>
 
 #include <chrono>
-#include <string_view>
 #include <thread>
 
 #include "platform/qt/x11/connection.h"
+#include "platform/qt/x11/window_manager.h"
 #include "platform/qt/x11/xcb_reply.h"
 
 namespace plat::qt::x11 {
@@ -26,25 +26,13 @@ constexpr milliseconds kPlaced{2000}, kPoll{20};
 constexpr int kSize = 1;
 
 struct ProbeAtoms {
-  xcb_atom_t name, utf8, maxVert, maxHorz, frameExtents, typeNormal, userTime;
+  xcb_atom_t maxVert, maxHorz, frameExtents, typeNormal, userTime;
 };
 
 ProbeAtoms ProbeAtomsOf(xcb_connection_t* c) {
-  const auto a = InternAll(c, {"_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE_MAXIMIZED_VERT",
-                               "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS",
-                               "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_USER_TIME"});
-  return {a[0], a[1], a[2], a[3], a[4], a[5], a[6]};
-}
-
-// The manager's name on its check window.
-bool IsEnlightenment(const Connection& x, const ProbeAtoms& p, xcb_window_t wm) {
-  xcb_connection_t* c = x.Xcb();
-  const auto name = Own(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, wm, p.name, p.utf8, 0, 64), nullptr));
-  if (!name || name->format != 8) return false;
-  const std::string_view text(static_cast<const char*>(xcb_get_property_value(name.get())),
-                              size_t(xcb_get_property_value_length(name.get())));
-  return text == "Enlightenment";
+  const auto a = InternAll(c, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                               "_NET_FRAME_EXTENTS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_USER_TIME"});
+  return {a[0], a[1], a[2], a[3], a[4]};
 }
 
 xcb_window_t MakeProbe(const Connection& x, const ProbeAtoms& p, const Rect& monitor) {
@@ -136,8 +124,8 @@ std::optional<Rect> MaximisedArea(const Rect& monitor) {
     return g_asked.area;
   g_asked = {.wm = wm[0], .width = x->ScreenWidth(), .height = x->ScreenHeight(),
              .monitor = monitor, .area = std::nullopt};
+  if (WindowManagerName() != "Enlightenment") return std::nullopt;
   const ProbeAtoms p = ProbeAtomsOf(c);
-  if (!IsEnlightenment(*x, p, wm[0])) return std::nullopt;
   const xcb_window_t probe = MakeProbe(*x, p, monitor);
   g_asked.area = AwaitPlaced(*x, p, probe);
   xcb_destroy_window(c, probe);
