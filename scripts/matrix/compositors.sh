@@ -5,8 +5,12 @@
 # monitor) for the checks.
 # dock-*: GNOME with its dock (the dash-to-dock extension), on X11 and as a nested Wayland
 # compositor (wl-dock-*): on the left at full height, at the bottom, at the bottom hiding
-# by itself when a window comes near.
-compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left)
+# by itself when a window comes near. Nested mutter draws an XWayland window's new outline
+# late (for some 100 ms of the rise the screen showed rows in the dock's strip that the
+# outline no longer held), so there a sprite at the floor is sent the size of its part; it
+# also keeps a window's outline cut to the size it had when last shaped, so a sprite that
+# grows is shaped again as it is (the figure showed its first rows only, drawn-play 3 of 1024).
+compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left wl-dock-bottom)
 # Run by name only, for faults still open:
 # - enlightenment: its shelf is neither a window nor a strut, no work area is published,
 #   and its overlay window takes input over the whole screen but for the clients: the X
@@ -21,10 +25,7 @@ compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-l
 #   was, so the checks' look at what lies under the pointer names no window; the menu
 #   opens in some runs only; and the override-redirect sprites stay over a full-screen
 #   window.
-# - wl-dock-bottom: nested mutter draws an XWayland window's new shape late: for some 100 ms
-#   of the rise the screen shows rows in the dock's strip that the shape no longer holds.
-#   Sent the size of its part instead, a sprite came out unpainted once it rose whole.
-compositors_more=(sway wl-dock-bottom enlightenment wl-dock-hide)
+compositors_more=(sway enlightenment wl-dock-hide)
 
 expect() {  # expect "X Y W H" "X Y W H": the taskbar's strip and the primary monitor
   export TARO_EXPECT_TASKBAR=$1 TARO_EXPECT_PRIMARY=$2
