@@ -20,11 +20,11 @@ compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-l
 #   it at all; the start panel stands on the screen's bottom under the dock.
 # - sway: the floor is right (its socket's usable area) and the first press starts a
 #   game, but a sprite sinking behind the bar, sent a smaller size at each step, is seen
-#   for a frame with its last rows in the bar's strip (41-75 px: the old size at the new
-#   place); after a press its XWayland's pointer stands where its relative-pointer device
-#   was, so the checks' look at what lies under the pointer names no window; the menu
-#   opens in some runs only; and the override-redirect sprites stay over a full-screen
-#   window.
+#   for a frame with its last rows in the bar's strip (64-87 px in 3 runs, a burst's 6:
+#   the old size at the new place; 184 and 42 with the outline cut instead); after a
+#   press its XWayland's pointer stands where its relative-pointer device was, so the
+#   checks' look at what lies under the pointer names no window; the menu opens in some
+#   runs only; and the override-redirect sprites stay over a full-screen window.
 compositors_more=(sway enlightenment wl-dock-hide)
 
 expect() {  # expect "X Y W H" "X Y W H": the taskbar's strip and the primary monitor
