@@ -83,10 +83,12 @@ void QtBackend::ReadScreen() {
   for (const QScreen* other : QGuiApplication::screens())
     if (other != screen) desktop_.others.push_back(rect(other->geometry()));
   ReadWorkArea();
-  // Not reported yet: a sprite hidden while wholly cut and shown again as it rises was not
-  // repainted under nested mutter (the figure and the push-button unseen in play), so
-  // sprites are shaped here as everywhere until that is mended.
-  desktop_.outlineLate = false;
+  // A Wayland compositor draws an X window's new outline late, its new size with its
+  // contents: under XWayland (Connection::Rootless) sprites at the floor are sent the size
+  // of their part. A sprite that grows back keeps its outline, told again at each resize
+  // (x11::OutlineAgainAfterResize) for nested mutter.
+  const x11::Connection* x = x11::Connection::Get();
+  desktop_.outlineLate = x && x->Rootless();
   // Bars a Wayland compositor draws show nowhere on the X side but in its own reports.
   drawnDocks_ = wayland::DocksOutside(wayland::AskUsableAreas(), desktop_.root);
   shellDocks_ = x11::ShellInputDocks();

@@ -308,6 +308,7 @@ void QtWindow::SetGeometry(const PixelGeometry& g) {
     if (!w.IsSprite()) w.setFixedSize(r.size());
     w.setGeometry(r);  // the client area; sprites have no frame
     if (w.X11().structureMuted) TellToolkitPlace(w, r);
+    if (!moveOnly && mapped_ && w.IsSprite()) x11::OutlineAgainAfterResize(w.X11());
   }
   ApplyShown();
 }

@@ -5,10 +5,14 @@
 # monitor) for the checks.
 # dock-*: GNOME with its dock (the dash-to-dock extension), on X11 and as a nested Wayland
 # compositor (wl-dock-*): on the left at full height, at the bottom, at the bottom hiding
-# by itself when a window comes near.
+# by itself when a window comes near. Nested mutter draws an XWayland window's new outline
+# late (for some 100 ms of the rise the screen showed rows in the dock's strip that the
+# outline no longer held), so there a sprite at the floor is sent the size of its part; it
+# also keeps a window's outline cut to the size it had when last shaped, so a sprite that
+# grows is shaped again as it is (the figure showed its first rows only, drawn-play 3 of 1024).
 # enlightenment: its shelf is neither a window nor a strut and no work area is published;
 # the game asks for the area it gives a maximised window, which leaves the shelf out.
-compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left enlightenment)
+compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-left wl-dock-bottom enlightenment)
 # Run by name only, for faults still open:
 # - wl-dock-hide: the hiding dock reserves nothing and the XWayland side has no trace of
 #   it at all (no window, no work area, a maximised window fills the screen; the shell's
@@ -16,15 +20,12 @@ compositors_all=(kwin-wayland cinnamon dock-left dock-bottom dock-hide wl-dock-l
 #   panel stands on the screen's bottom under the dock.
 # - sway: the floor is right (its socket's usable area) and the first press starts a
 #   game, but a sprite sinking behind the bar, sent a smaller size at each step, is seen
-#   for a frame with its last rows in the bar's strip (41-75 px: the old size at the new
-#   place); after a press its XWayland's pointer stands where its relative-pointer device
-#   was, so the checks' look at what lies under the pointer names no window; the menu
-#   opens in some runs only; and the override-redirect sprites stay over a full-screen
-#   window.
-# - wl-dock-bottom: nested mutter draws an XWayland window's new shape late: for some 100 ms
-#   of the rise the screen shows rows in the dock's strip that the shape no longer holds.
-#   Sent the size of its part instead, a sprite came out unpainted once it rose whole.
-compositors_more=(sway wl-dock-bottom wl-dock-hide)
+#   for a frame with its last rows in the bar's strip (64-87 px in 3 runs, a burst's 6:
+#   the old size at the new place; 184 and 42 with the outline cut instead); after a
+#   press its XWayland's pointer stands where its relative-pointer device was, so the
+#   checks' look at what lies under the pointer names no window; the menu opens in some
+#   runs only; and the override-redirect sprites stay over a full-screen window.
+compositors_more=(sway wl-dock-hide)
 
 expect() {  # expect "X Y W H" "X Y W H": the taskbar's strip and the primary monitor
   export TARO_EXPECT_TASKBAR=$1 TARO_EXPECT_PRIMARY=$2

@@ -65,11 +65,15 @@ PanelAt PanelAtScale(Session& s, int k) {
   PanelAt p;
   const Size size = Times(kPanel, k);
   p.w = s.x.Sized(s.game, size);
+  // Where the game sends a sprite cut at the floor the size of its part, the panel whose
+  // last rows lie below the floor at this scale is that much shorter.
+  const int below = FloorAt(s, k) - s.floor;
+  const bool shorter = !p.w && below > 0 && (p.w = s.x.Sized(s.game, {size.w, size.h - below}));
   if (!p.w) {
     p.why = "no start panel of " + std::to_string(size.w) + "x" + std::to_string(size.h);
     return p;
   }
-  const int bottom = p.w->box.y + p.w->box.h;
+  const int bottom = p.w->box.y + p.w->box.h + (shorter ? below : 0);
   if (bottom != FloorAt(s, k)) {
     p.why = "panel bottom " + std::to_string(bottom) + ", floor " + std::to_string(FloorAt(s, k));
     return p;

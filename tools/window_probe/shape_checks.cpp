@@ -30,13 +30,16 @@ Outline OutlineOf(Session& s, xcb_window_t w, int k, int edge) {
   const auto place = edge == INT_MAX ? std::optional<xh::Box>(xh::Box{}) : xh::RootBox(s.X(), w);
   if (!b || !place) return {2, ""};
   char why[160];
-  if (b->width % k || b->height % k) {
+  // A window cut at the edge by its size (where the game sends a sprite the size of its
+  // part) ends inside its last block.
+  const bool cutAtEdge = edge != INT_MAX && place->y + b->height == edge;
+  if (b->width % k || (b->height % k && !cutAtEdge)) {
     std::snprintf(why, sizeof why, "window %dx%d is not a whole number of %dx%d blocks",
                   b->width, b->height, k, k);
     return {1, why};
   }
   std::string out;
-  for (int ly = 0; ly < b->height / k; ++ly) {
+  for (int ly = 0; ly < (b->height + k - 1) / k; ++ly) {
     const int seen = edge == INT_MAX ? k : std::clamp(edge - place->y - ly * k, 0, k);
     if (seen == 0) break;
     std::string row;

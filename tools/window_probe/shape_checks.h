@@ -25,7 +25,8 @@ std::optional<ShapeBitmap> ReadShapeBitmap(Session& s, xcb_window_t w);
 // runs half-open, empty rows left out. Status 1 (with why in `text`) when the window's size
 // or a block is not wholly in or out of the shape; 2 when the window is gone. Rows at or
 // below EDGE (a y on the root: the work area's edge) are cut away by the game: a block
-// across it is judged on its rows above, and the rows wholly below it are left out.
+// across it is judged on its rows above, and the rows wholly below it are left out; a
+// window whose bottom is EDGE may end inside its last block.
 struct Outline {
   int status = 0;
   std::string text;

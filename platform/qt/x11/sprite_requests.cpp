@@ -2,6 +2,7 @@
 #include "platform/qt/x11/sprite_requests.h"
 
 #include <QWidget>
+#include <xcb/shape.h>
 #include <xcb/xinput.h>
 
 #include "platform/qt/x11/connection.h"
@@ -40,6 +41,19 @@ bool Move(WindowRecord& r, int x, int y) {
   xcb_configure_window(c->Xcb(), id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
   const QPoint from = r.Widget().pos();  // the toolkit is told the new place after this
   MovedPainted(r, from.x(), from.y(), x, y);
+  return true;
+}
+
+// Works around nested mutter's reading of an XWayland window's outline: it cuts the
+// outline to the window's size when the outline changes, and keeps that cut through later
+// resizes, so a sprite that grows while its outline stays (one sent the size of its part
+// at the floor) shows only the rows it had when last shaped. An offset of nothing changes
+// no outline but makes the server announce both again, read then at the new size.
+bool OutlineAgainAfterResize(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x || !x->Rootless()) return false;
+  xcb_shape_offset(x->Xcb(), XCB_SHAPE_SK_BOUNDING, r.Id(), 0, 0);
+  xcb_shape_offset(x->Xcb(), XCB_SHAPE_SK_INPUT, r.Id(), 0, 0);
   return true;
 }
 

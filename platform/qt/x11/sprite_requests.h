@@ -19,6 +19,9 @@ bool Move(WindowRecord& r, int x, int y);
 // paints needs neither (we tell the toolkit its place), and each notice would wake the
 // toolkit's reader thread.
 void HearOf(WindowRecord& r, bool structure, bool exposures);
+// After a resize of a mapped sprite under XWayland: its outline told again as it is (see
+// the .cpp). False where nothing was sent.
+bool OutlineAgainAfterResize(WindowRecord& r);
 // Fills the window with a colour (0x00BBGGRR) that the server itself keeps painted.
 bool SetBackground(WindowRecord& r, uint32_t color);
 bool CanSetBackground();
