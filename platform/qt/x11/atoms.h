@@ -18,7 +18,8 @@ struct Atoms {
       typeToolbar, typeUtility, typeDialog, clientListStacking, workArea, cmOwner,
       comptonShadow, supportingWmCheck, supported, restackWindow, icccmState, motifHints,
       currentDesktop, strut, strutPartial, sticky, wmDesktop, exposureMark,
-      wmOwner;  // the window manager's selection, which a new one takes with --replace
+      wmOwner,  // the window manager's selection, which a new one takes with --replace
+      settingsOwner, settingsList;  // the XSETTINGS manager's selection and its list
 
   static Atoms Of(xcb_connection_t* c);
 };
