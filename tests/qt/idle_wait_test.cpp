@@ -142,8 +142,9 @@ TEST(IdleWait, AScaleHeardDuringAPassIsNotHeldByTheWait) {
   EXPECT_TRUE(WaitsUntil("", [] { return desk::Backend().Screen().k() == 1; }));
 }
 
-// A settings manager that comes with twice the DPI, changes it and goes: each wakes the
-// wait with the scale it gives; the resources say 96 throughout.
+// A settings manager that comes with twice the DPI, changes it, publishes a window scaling
+// factor instead and goes: each wakes the wait with the scale it gives; the resources say
+// 96 throughout.
 TEST(IdleWait, TheSettingsManagersScaleWakesTheWait) {
   if (desk::Run("command -v xsettingsd").empty()) GTEST_SKIP() << "xsettingsd is not installed";
   desk::Run("echo 'Xft.dpi: 96' | xrdb -nocpp -merge");
@@ -155,6 +156,10 @@ TEST(IdleWait, TheSettingsManagersScaleWakesTheWait) {
   EXPECT_TRUE(WaitsUntil("echo \"Xft/DPI $((288 * 1024))\" >" + conf + "; kill -HUP " + pid,
                          [] { return desk::Backend().Screen().k() == 3; }))
       << "its list changed";
+  EXPECT_TRUE(WaitsUntil("printf 'Xft/DPI %d\\nGdk/WindowScalingFactor 2\\n' $((96 * 1024)) >" + conf +
+                             "; kill -HUP " + pid,
+                         [] { return desk::Backend().Screen().k() == 2; }))
+      << "a window scaling factor of 2 at 96 dpi";
   EXPECT_TRUE(WaitsUntil("kill " + pid, [] { return desk::Backend().Screen().k() == 1; })) << "it went";
   desk::Run("kill " + pid + " 2>/dev/null; rm -f " + conf);
 }
