@@ -12,9 +12,9 @@
 #include "platform/qt/x11/docks.h"
 #include "platform/qt/x11/sprite_requests.h"
 #include "platform/qt/x11/wait.h"
-#include "platform/qt/x11/xsettings.h"
 #include "platform/qt/x11/window_record.h"
 #include "platform/qt/x11/xcb_reply.h"
+#include "platform/qt/x11/xsettings.h"
 
 namespace plat::qt::x11 {
 namespace {
