@@ -18,7 +18,9 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb icewm xdotool x11-utils x1
       libxcb-composite0-dev
       # the matrix's full desktops and tiling window managers
       marco mate-panel mate-settings-daemon lxqt-panel lxpanel budgie-desktop fluxbox i3-wm
-      awesome
+      awesome xfce4-settings
+      # a settings manager the scale's checks drive
+      xsettingsd
       # the compositors that draw their own bars (scripts/matrix/compositors.sh)
       sway cinnamon enlightenment gnome-shell-extension-dashtodock kwin-wayland
       plasma-workspace kactivitymanagerd qtwayland5)

@@ -1,5 +1,6 @@
-// The desktop's scale, as the desktop sets it: the toolkit's own variables, the X
-// resources' Xft.dpi and GDK_SCALE. The toolkit's scaling stays off, since its factor may
+// The desktop's scale, as the desktop sets it: the toolkit's own variables, the DPI it
+// publishes (the X resources' or its settings manager's, as published_dpi.h picks) and
+// GDK_SCALE. The toolkit's scaling stays off, since its factor may
 // be fractional and its logical pixels would then fall between device pixels; the window
 // layer maps each logical pixel to k x k device pixels instead.
 #pragma once
@@ -13,7 +14,7 @@ struct ScaleSources {
   std::string qtScaleFactor;         // QT_SCALE_FACTOR: a factor for every screen
   std::string qtScreenScaleFactors;  // QT_SCREEN_SCALE_FACTORS: "2", "1;2" or "name=2;..."
   std::string gdkScale;              // GDK_SCALE: a whole factor
-  double xftDpi = 0;                 // Xft.dpi, 0 when unset
+  double xftDpi = 0;                 // the published DPI, 0 when unset
 };
 
 // The desktop's scale for the screen of this name and index (fractional: 1.5 at 144 dpi).

@@ -21,6 +21,7 @@
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/wait.h"
 #include "platform/qt/x11/work_area.h"
+#include "platform/qt/x11/xsettings.h"
 
 namespace plat::qt {
 namespace {
@@ -33,6 +34,7 @@ QtBackend::QtBackend() {
   // Windows come and go; none of them ends the program by closing.
   QApplication::setQuitOnLastWindowClosed(false);
   x11::Attach();
+  ReadPublishedDpi();
   ReadScreen();
   drawnWatch_ = std::make_unique<wayland::UsableAreaWatch>([this] { ReadScreen(); });
   auto follow = [this](QScreen* screen) {
@@ -62,7 +64,10 @@ void QtBackend::ReadScreen() {
   if (!screen) return;
   // The toolkit renders fonts at its own DPI, read once; the desktop's may have changed.
   const double dpi = screen->logicalDotsPerInchY();
-  const double desktop = DesktopScale(TakenScaleSources(resourceDpi_.value_or(dpi)),
+  // Where the desktop publishes none: the toolkit's, read at start; 96, the default of a
+  // desktop that sets none, once something changed.
+  const double published = DesktopDpi(published_).value_or(resourcesEpoch_ != 0 ? 96 : dpi);
+  const double desktop = DesktopScale(TakenScaleSources(published),
                                       screen->name().toStdString(),
                                       int(QGuiApplication::screens().indexOf(screen)));
   const int32_t k = WholeScale(desktop);
@@ -154,7 +159,11 @@ void QtBackend::Pump() {
 bool QtBackend::WaitForEvent() {
   x11::CheckConnection();
   Sweep();
-  FollowResources();
+  // What the watching connection read into its queue while it waited for a reply (a pass's
+  // questions about the stacking) wakes nothing, and a new scale heard during the pass, or
+  // now, is for the next pass: the wait would hold either until some later event.
+  const bool heard = x11::Look();
+  if (FollowResources() || heard) return true;
   x11::Flush();  // what the pass sent shows while the program waits
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   Sweep();
@@ -163,14 +172,25 @@ bool QtBackend::WaitForEvent() {
   return true;
 }
 
-// The toolkit does not follow a new Xft.dpi in the resource database. Taken only between
-// the title's passes, so that a round in play finishes at the scale it began at.
-void QtBackend::FollowResources() {
+// The toolkit does not follow a new Xft.dpi in the resource database, nor reads the
+// settings manager's. Taken only between the title's passes, so that a round in play
+// finishes at the scale it began at. True when the scale changed.
+bool QtBackend::FollowResources() {
   const unsigned long epoch = x11::ResourcesEpoch();
-  if (epoch == resourcesEpoch_) return;
+  if (epoch == resourcesEpoch_) return false;
   resourcesEpoch_ = epoch;
-  resourceDpi_ = x11::ResourceDpi().value_or(96);  // the default of a desktop that sets none
+  ReadPublishedDpi();
+  published_.resourcesNewer = !x11::SettingsChangedLast();
+  const ScreenInfo before = screen_;
   ReadScreen();
+  return screen_.scale != before.scale || screen_.uiScale != before.uiScale;
+}
+
+void QtBackend::ReadPublishedDpi() {
+  published_.resources = x11::ResourceDpi();
+  const x11::PublishedSettings settings = x11::ReadPublishedSettings();
+  published_.settings = settings.dpi;
+  published_.windowScale = settings.windowScale;
 }
 
 void QtBackend::MessageBox(std::string_view text, std::string_view caption) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/published_dpi.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/wayland/usable_area_watch.h"
 
@@ -46,7 +47,8 @@ class QtBackend final : public Backend {
  private:
   void ReadScreen();
   void ReadWorkArea();
-  void FollowResources();
+  void ReadPublishedDpi();
+  bool FollowResources();
 
   QObject context_;  // the receiver of the screen signals
   Resources resources_;
@@ -56,7 +58,7 @@ class QtBackend final : public Backend {
   unsigned long docksEpoch_ = 0;
   bool docksStale_ = true;  // desktop_.docks is to be made again
   unsigned long resourcesEpoch_ = 0;
-  std::optional<double> resourceDpi_;  // the desktop's Xft.dpi, once it changed
+  PublishedDpi published_;  // the desktop's DPI where it publishes it, as last read
   std::vector<Dock> drawnDocks_;  // bars only the compositor knows of
   std::vector<Dock> shellDocks_;  // where the shell takes presses for what it draws
   std::unique_ptr<wayland::UsableAreaWatch> drawnWatch_;

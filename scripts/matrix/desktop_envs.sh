@@ -18,8 +18,10 @@ dual_() {
 }
 
 # xfwm4 and xfce4-panel with Debian's default panels: a top panel with a strut and a bottom
-# dock of launchers with intelligent autohide and no strut, the strip the game stands on.
+# dock of launchers with intelligent autohide and no strut, the strip the game stands on;
+# xfsettingsd first, as xfce4-session starts it: the desktop's settings manager.
 xfce_default() {
+  bg xfsettingsd.log xfsettingsd --no-daemon
   bg xfwm4.log xfwm4 --replace; until_ok 20 wm_up || return 1
   bg xfce4-panel.log xfce4-panel
   until_ok 30 area_excludes top && until_ok 30 taskbar_of xfce4-panel

@@ -1,6 +1,6 @@
 // The wait of the idle title on a real X server: it sleeps in the toolkit's event wait
 // and wakes for what the title must answer, with the event already taken in: a press on
-// a sprite, a new work area, a restack by the window manager.
+// a sprite, a new work area, a restack by the window manager, a new scale of the desktop.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
@@ -114,6 +114,54 @@ TEST(IdleWait, AWindowRaisedOverASpriteWakesTheWait) {
   cover.setGeometry(590, 290, 80, 80);
   cover.show();  // the window manager answers once the wait has begun
   EXPECT_TRUE(WaitsUntil("", [&] { return plat::qt::x11::RestackEpoch() != epoch; }));
+}
+
+// The resources' Xft.dpi changed and heard during a pass (its questions about the stacking
+// read the watch's notices): the wait that follows takes the new scale and returns at once,
+// since no event is left to wake it for the pass that shows it.
+TEST(IdleWait, AScaleHeardDuringAPassIsNotHeldByTheWait) {
+  desk::PumpFor(300);
+  ASSERT_EQ(desk::Backend().Screen().k(), 1);
+  const unsigned long epoch = plat::qt::x11::ResourcesEpoch();
+  desk::Run("echo 'Xft.dpi: 192' | xrdb -nocpp -merge");
+  // The pass pumps the toolkit's own notice of the change and asks about the stacking.
+  EXPECT_TRUE(desk::PumpUntil([&] {
+    plat::qt::x11::RestackEpoch();
+    return plat::qt::x11::ResourcesEpoch() != epoch;
+  })) << "the change was never heard";
+  desk::PumpFor(100);
+  bool held;
+  {
+    Watchdog dog(std::chrono::seconds(2));
+    desk::Backend().WaitForEvent();
+    held = dog.Fired();
+  }
+  EXPECT_FALSE(held) << "the wait held a scale it had taken";
+  EXPECT_EQ(desk::Backend().Screen().k(), 2);
+  desk::Run("echo 'Xft.dpi: 96' | xrdb -nocpp -merge");
+  EXPECT_TRUE(WaitsUntil("", [] { return desk::Backend().Screen().k() == 1; }));
+}
+
+// A settings manager that comes with twice the DPI, changes it, publishes a window scaling
+// factor instead and goes: each wakes the wait with the scale it gives; the resources say
+// 96 throughout.
+TEST(IdleWait, TheSettingsManagersScaleWakesTheWait) {
+  if (desk::Run("command -v xsettingsd").empty()) GTEST_SKIP() << "xsettingsd is not installed";
+  desk::Run("echo 'Xft.dpi: 96' | xrdb -nocpp -merge");
+  desk::PumpFor(300);
+  ASSERT_EQ(desk::Backend().Screen().k(), 1);
+  const std::string conf = desk::Run("f=$(mktemp); echo \"Xft/DPI $((192 * 1024))\" >$f; echo -n $f");
+  const std::string pid = desk::Run("xsettingsd -c " + conf + " >/dev/null 2>&1 & echo -n $!");
+  EXPECT_TRUE(WaitsUntil("", [] { return desk::Backend().Screen().k() == 2; })) << "a manager came";
+  EXPECT_TRUE(WaitsUntil("echo \"Xft/DPI $((288 * 1024))\" >" + conf + "; kill -HUP " + pid,
+                         [] { return desk::Backend().Screen().k() == 3; }))
+      << "its list changed";
+  EXPECT_TRUE(WaitsUntil("printf 'Xft/DPI %d\\nGdk/WindowScalingFactor 2\\n' $((96 * 1024)) >" + conf +
+                             "; kill -HUP " + pid,
+                         [] { return desk::Backend().Screen().k() == 2; }))
+      << "a window scaling factor of 2 at 96 dpi";
+  EXPECT_TRUE(WaitsUntil("kill " + pid, [] { return desk::Backend().Screen().k() == 1; })) << "it went";
+  desk::Run("kill " + pid + " 2>/dev/null; rm -f " + conf);
 }
 
 }  // namespace

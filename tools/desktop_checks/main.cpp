@@ -60,6 +60,7 @@ int Run(Session& s, long upMs) {
   ActivateXterm(s);
   CompositingToggleCheck(s);
   ScaleChecks(s);
+  SettingsScaleChecks(s);
 
   StartAgain(s);
   QuitCheck(s);

@@ -1,8 +1,9 @@
 // The desktop's scale changed while the game runs, as a settings panel changes it: Xft.dpi
-// in the root's resource database, 96 -> 192 -> 96. On the title the next pass shows the
-// start panel at the new whole scale k (k times its size, its outline the catalogue's in
-// blocks of k, on the floor line); in play the round finishes at the old scale and the
-// new one comes with the title's return.
+// in the root's resource database, 96 -> 192 -> 96, and the settings manager's Xft/DPI. On
+// the title the next pass shows the start panel at the new whole scale k (k times its size,
+// its outline the catalogue's in blocks of k, on the floor line); in play the round
+// finishes at the old scale and the new one comes with the title's return.
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -118,14 +119,72 @@ void Restore(Session& s, const std::string& saved, const std::string& name) {
   Pause(kSettleMs);  // the next check presses the panel made again
 }
 
+// A settings manager the check drives: xsettingsd, which publishes its file's settings and
+// reads it again on SIGHUP, and writes no resources, so that only its list tells the scale.
+class Manager {
+ public:
+  explicit Manager(Session& s) : s_(s), file_(s.File("xsettingsd.conf")) {}
+  ~Manager() {
+    if (pid_ > 0) Stop(pid_);
+  }
+  bool Publish(int dpi) {
+    std::ofstream(file_) << "Xft/DPI " << dpi * 1024 << "\n";
+    if (pid_ > 0) return kill(pid_, SIGHUP) == 0;
+    pid_ = Start({"xsettingsd", "-c", file_}, s_.File("xsettingsd.log"), s_.File("xsettingsd.log"));
+    return pid_ > 0;
+  }
+
+ private:
+  Session& s_;
+  std::string file_;
+  pid_t pid_ = -1;
+};
+
+void XfconfDpi(const std::string& value) {
+  Capture({"xfconf-query", "-c", "xsettings", "-p", "/Xft/DPI", "-n", "-t", "int", "-s", value});
+}
+
 }  // namespace
 
+// The desktop's settings manager publishes a new Xft/DPI: xfce's through its own settings
+// store, as its settings panel changes it; elsewhere one the check starts, on a desktop
+// that has none (icewm). The panel at the new scale within a second each way.
+void SettingsScaleChecks(Session& s) {
+  if (s.desktop != "xfce" && s.desktop != "icewm")
+    return s.report.Skip("scale-settings", "the settings manager's scale is changed on xfce and icewm");
+  const std::string before = s.File("resources-before-settings.txt");
+  std::ofstream(before) << Capture({"xrdb", "-query"}).text;
+  const std::optional<int> resources = Dpi();
+  std::optional<Manager> started;
+  auto publish = [&](int dpi) {
+    if (s.desktop == "xfce") return XfconfDpi(std::to_string(dpi));
+    if (!started) started.emplace(s);
+    started->Publish(dpi);
+  };
+  const std::string how = s.desktop == "xfce" ? "xfsettingsd's Xft/DPI (set through xfconf)"
+                                              : "xsettingsd's Xft/DPI";
+  if (s.desktop == "icewm") {
+    publish(96);  // a manager comes at the scale the desktop has: nothing is made again
+    Pause(500);
+  }
+  long t0 = NowMs();
+  publish(192);
+  if (Expect(s, "scale-settings", how + " 96 -> 192 on the title", 2, t0, 1)) {
+    Pause(300);
+    s.Shot("scale-settings");
+  }
+  // Only the manager's list told it: the resources are as they were.
+  if (s.desktop == "icewm" && Dpi() != resources)
+    s.report.Fail("scale-settings", "xsettingsd changed the resources' Xft.dpi");
+  t0 = NowMs();
+  publish(96);
+  Expect(s, "scale-settings-back", how + " 192 -> 96 on the title", 1, t0, 1);
+  if (s.desktop == "xfce") Capture({"xfconf-query", "-c", "xsettings", "-p", "/Xft/DPI", "-r"});
+  started.reset();  // the manager gone: the desktop's scale is the resources' again
+  Restore(s, before, "scale-settings-back");
+}
+
 void ScaleChecks(Session& s) {
-  // An open fault, so that the test command stays a verdict.
-  if (s.desktop == "xfce" || s.desktop == "xfwm4" || s.desktop == "kwin-nocomp")
-    return s.report.Skip("scale-title", "open fault: the first change of Xft.dpi on the title (96 -> 192) "
-                                        "is missed here in some runs (no window of the game made again "
-                                        "for 5 s); the later ones are followed");
   const std::string before = s.File("resources-before.txt");
   std::ofstream(before) << Capture({"xrdb", "-query"}).text;
   SetDpi(192);

@@ -93,6 +93,7 @@ void WindowManagerReplacePlayCheck(Session& s);   // in play; its title part onc
 void DisturbanceChecks(Session& s);  // disturbance_checks.cpp: moved, unmapped, destroyed
 void CompositingToggleCheck(Session& s);  // compositing_checks.cpp: a round, where KWin composites
 void ScaleChecks(Session& s);  // scale_checks.cpp: Xft.dpi changed on the title and in play
+void SettingsScaleChecks(Session& s);  // the settings manager's Xft/DPI changed on the title
 void StartAgain(Session& s);    // game_checks.cpp
 void QuitCheck(Session& s);
 

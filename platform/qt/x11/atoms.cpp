@@ -25,10 +25,10 @@ Atoms Atoms::Of(xcb_connection_t* c) {
           "_NET_WM_CM_S0", "_COMPTON_SHADOW", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
           "_NET_RESTACK_WINDOW", "WM_STATE", "_MOTIF_WM_HINTS", "_NET_CURRENT_DESKTOP",
           "_NET_WM_STRUT", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STATE_STICKY", "_NET_WM_DESKTOP",
-          "_TARO_EXPOSURES_READ", "WM_S0", "_NET_WM_NAME"});
+          "_TARO_EXPOSURES_READ", "WM_S0", "_XSETTINGS_S0", "_XSETTINGS_SETTINGS", "_NET_WM_NAME"});
   return {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
           a[10], a[11], a[12], a[13], a[14], a[15], a[16], a[17], a[18], a[19],
-          a[20], a[21], a[22], a[23], a[24], a[25], a[26]};
+          a[20], a[21], a[22], a[23], a[24], a[25], a[26], a[27], a[28]};
 }
 
 }  // namespace plat::qt::x11

@@ -19,6 +19,7 @@ struct Atoms {
       comptonShadow, supportingWmCheck, supported, restackWindow, icccmState, motifHints,
       currentDesktop, strut, strutPartial, sticky, wmDesktop, exposureMark,
       wmOwner,  // the window manager's selection, which a new one takes with --replace
+      settingsOwner, settingsList,  // the XSETTINGS manager's selection and its list
       netWmName;
 
   static Atoms Of(xcb_connection_t* c);

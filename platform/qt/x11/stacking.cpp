@@ -14,6 +14,7 @@
 #include "platform/qt/x11/wait.h"
 #include "platform/qt/x11/window_record.h"
 #include "platform/qt/x11/xcb_reply.h"
+#include "platform/qt/x11/xsettings.h"
 
 namespace plat::qt::x11 {
 namespace {
@@ -151,6 +152,7 @@ std::unique_ptr<Stacking> Stacking::Open(Connection& x) {
   }
   const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(watch, x.Root(), XCB_CW_EVENT_MASK, &mask);
+  WatchSettings(watch, x.Root(), x.Atom());
   std::unique_ptr<Stacking> s(new Stacking(x, watch));
   s->order_.Reset(ReadChildren(watch, x.Root()));  // after asking for the events
   s->notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch), QSocketNotifier::Read);
@@ -316,6 +318,11 @@ void ReadDocks(std::vector<Dock>& out) {
 unsigned long ResourcesEpoch() {
   const Connection* x = Connection::Get();
   return x && x->Watch() ? x->Watch()->ResourcesEpoch() : 0;
+}
+
+bool SettingsChangedLast() {
+  const Connection* x = Connection::Get();
+  return x && x->Watch() && x->Watch()->SettingsChangedLast();
 }
 
 unsigned long WorkAreaEpoch() {

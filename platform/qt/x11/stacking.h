@@ -37,8 +37,12 @@ class Stacking {
   void WorkAreaChanged() { ++workAreaEpoch_; }
   unsigned long WorkAreaEpoch() const { return workAreaEpoch_; }
   // The root's resource database changed.
-  void ResourcesChanged() { ++resourcesEpoch_; }
+  // The resource database or the settings manager's list changed: one epoch for both,
+  // and which changed last.
+  void ResourcesChanged() { ++resourcesEpoch_; settingsLast_ = false; }
+  void SettingsChanged() { ++resourcesEpoch_; settingsLast_ = true; }
   unsigned long ResourcesEpoch() const { return resourcesEpoch_; }
+  bool SettingsChangedLast() const { return settingsLast_; }
   unsigned long Epoch() const { return order_.Epoch(); }
   bool BandCheckDue() const { return order_.BandCheckDue(); }
   // Every shown sprite above the lowest kept-above window goes back directly under it.
@@ -75,6 +79,7 @@ class Stacking {
   std::unordered_set<uint32_t> stateHeard_;  // clients whose property changes we hear
   unsigned long docksEpoch_ = 0;
   unsigned long workAreaEpoch_ = 0, resourcesEpoch_ = 0;
+  bool settingsLast_ = false;
 };
 
 // `ours` tells the program's windows, `sprite` the ones that live in the ordinary band.
@@ -92,8 +97,10 @@ void ReadDocks(std::vector<Dock>& out);
 unsigned long DocksEpoch();
 // Moves on whenever the published work area may have changed.
 unsigned long WorkAreaEpoch();
-// Moves on whenever the root's resource database changed.
+// Moves on whenever the root's resource database or the settings manager's list changed.
 unsigned long ResourcesEpoch();
+// Whether the settings manager's list changed after the resource database did.
+bool SettingsChangedLast();
 // Stacks the window directly below `sibling`; sibling 0: at the top of everything.
 bool StackBelow(WindowRecord& r, unsigned long sibling);
 

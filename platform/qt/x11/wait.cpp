@@ -17,6 +17,7 @@
 #include "platform/qt/x11/stacking.h"
 #include "platform/qt/x11/window_manager.h"
 #include "platform/qt/x11/window_record.h"
+#include "platform/qt/x11/xsettings.h"
 
 namespace plat::qt::x11 {
 
@@ -146,17 +147,21 @@ void NewWindowManager(const Connection& x, Stacking& s) {
 
 }  // namespace
 
-void Drain() {
+bool Drain() {
   Connection* x = Connection::Get();
   Stacking* s = x ? x->Watch() : nullptr;
-  if (!s) return;
+  if (!s) return false;
+  bool heard = false;
   while (xcb_generic_event_t* e = xcb_poll_for_event(s->Xcb())) {
+    heard = true;
     const uint8_t kind = e->response_type & 0x7f;
     if (kind == XCB_PROPERTY_NOTIFY) {
       const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
       const Atoms& a = x->Atom();
       if (p->window != x->Root()) {
-        if (p->atom == a.icccmState) {
+        if (IsSettingsChange(s->Xcb(), *e)) {
+          s->SettingsChanged();
+        } else if (p->atom == a.icccmState) {
           if (WindowRecord* r = x->Find(p->window)) HeardWmState(*r);
         } else if (p->atom == a.strutPartial || p->atom == a.strut ||
                    (p->atom == a.wmState && !x->Find(p->window))) {
@@ -174,6 +179,8 @@ void Drain() {
       } else if (p->atom == a.supported) {
         HearWindowManagerChange(false);
       }
+    } else if (IsSettingsChange(s->Xcb(), *e)) {
+      s->SettingsChanged();  // a settings manager came or went
     } else if (IsNewWindowManager(s->Xcb(), *e)) {
       NewWindowManager(*x, *s);
     } else if (IsShellInputChange(s->Xcb(), *e)) {
@@ -190,16 +197,18 @@ void Drain() {
   }
   TellCoveredWhileTakingIn(*x, *s);
   if (xcb_connection_has_error(s->Xcb())) ConnectionLost();
+  return heard;
 }
 
-void Look() {
+bool Look() {
   Connection* x = Connection::Get();
-  if (!x) return;
-  Drain();
+  if (!x) return false;
+  const bool heard = Drain();
   RunDueMaps(*x);
   if (x->Watch() && x->Watch()->BandCheckDue()) x->Watch()->KeepSpritesInBand();
   RaisePending(*x);
   xcb_flush(x->Xcb());
+  return heard;
 }
 
 void LookAgainSoon() {

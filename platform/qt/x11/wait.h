@@ -11,10 +11,11 @@ namespace plat::qt::x11 {
 // How soon a raise that changed nothing is looked at again.
 constexpr std::chrono::milliseconds kLookAgain{50};
 
-// Everything the watching connection has heard, followed; no request goes out.
-void Drain();
-// Drain, then what it calls for, and a flush.
-void Look();
+// Everything the watching connection has heard, followed; no request goes out. True when
+// it heard anything.
+bool Drain();
+// Drain, then what it calls for, and a flush; what Drain returned.
+bool Look();
 // Looks again in kLookAgain, once however often asked meanwhile.
 void LookAgainSoon();
 // Sleeps `ms` milliseconds watching the connection: a server that goes away during a long
