@@ -10,6 +10,7 @@
 
 #include "run.h"
 #include "session.h"
+#include "tools/window_probe/stacking.h"
 #include "until.h"
 #include "wm_process.h"
 
@@ -84,6 +85,8 @@ struct Replaced {
 // Longer than the game waits for a new window manager to settle in (the quiet moment it
 // waits for after the last change), so that a sprite made again late is seen.
 constexpr long kSettledMs = 1500;
+// How long the sprites may stay under the new manager's frames in play.
+constexpr int kRestackedS = 3;
 
 // Starts ARGV over the running manager, in its environment; returns once the new one has
 // taken the selection (or put up its check window), or after 20 s.
@@ -221,14 +224,23 @@ void WindowManagerReplacePlayCheck(Session& s) {
                  std::to_string(samples) + " looks at the figure after the replace, " +
                      (moved.empty() ? "all at y " + std::to_string(before->box.y)
                                     : "moved off y " + std::to_string(before->box.y) + " to" + places));
-  if (inPlay && s.desktop == "kwin-nocomp")
-    s.report.Skip("stack-wm-replace-in-play",
-                  "open fault: KWin without compositing, taking over in play, restacks all of its frames "
-                  "over the override-redirect sprites again and again; 2.6 s after its start they are "
-                  "still found under the xterm and Plasma's desktop window (back above them a second later "
-                  "in the one run looked at)");
-  else if (inPlay)
-    StackCheck(s, "wm-replace-in-play");
+  // The new manager restacks its frames over the sprites while it takes in the windows
+  // (KWin without compositing, several times within its first seconds): the game's raises
+  // answer each, and the sprites end above the ordinary windows within a few seconds.
+  if (inPlay) {
+    const long t1 = NowMs();
+    bool ended = false;
+    const bool right = Until(kRestackedS, [&] {
+      ended = s.PanelShown();
+      return ended || probe::CheckStacking(s.ps, uint32_t(s.game), s.xterm).Ok();
+    });
+    if (ended) {
+      s.report.Fail("stack-wm-replace-in-play", "the round ended with the sprites not yet above the ordinary windows");
+    } else {
+      if (right) s.report.Info("wm-restacked-in-play", std::to_string(NowMs() - t1) + " ms after the figure's looks");
+      StackCheck(s, "wm-replace-in-play");
+    }
+  }
   const std::optional<bool> kind = changeKind ? std::optional<bool>(true) : std::nullopt;
   s.replacedInPlay = [r, what, kind](Session& s) { ExpectPanel(s, "wm-replace-play", what, r, kind); };
 }

@@ -96,7 +96,8 @@ void TellCovered(const Connection& x) {
 // for longer than a withdrawal and a map may take is made again.
 constexpr std::chrono::milliseconds kAskAgain{250}, kIgnored{1000}, kLost{3000};
 using SteadyTime = std::chrono::steady_clock::time_point;
-std::unordered_map<uint32_t, std::optional<SteadyTime>> g_takenIn;  // shown at the announcement: covered since
+// Managed sprites mapped at the announcement: since when each is covered.
+std::unordered_map<uint32_t, std::optional<SteadyTime>> g_takenIn;
 
 void TellCoveredWhileTakingIn(const Connection& x, Stacking& s) {
   static unsigned long stackingSeen = 0;
@@ -111,7 +112,7 @@ void TellCoveredWhileTakingIn(const Connection& x, Stacking& s) {
     const auto taken = g_takenIn.find(id);
     // One the old manager let go unmapped is never taken in by the new one: lost alike.
     const bool lost = taken != g_takenIn.end() && r->Widget().isVisible() && !s.Viewable(*r);
-    if (!r->disturbed || !r->Widget().isVisible() || !(lost || s.Covered(*r))) {
+    if (!r->disturbed || !r->Widget().isVisible() || !(lost || (s.Viewable(*r) && s.Covered(*r)))) {
       if (taken != g_takenIn.end()) taken->second.reset();
       continue;
     }
@@ -139,7 +140,7 @@ void NewWindowManager(const Connection& x, Stacking& s) {
   g_newWindowManagerAt = std::chrono::steady_clock::now();
   g_takenIn.clear();
   for (const auto& [id, r] : x.Windows())
-    if (r->Widget().isVisible()) g_takenIn.emplace(id, std::nullopt);
+    if (r->managed.stateHeard && r->Widget().isVisible() && s.Viewable(*r)) g_takenIn.emplace(id, std::nullopt);
   s.KeptAboveChanged();
   TellCovered(x);
   HearWindowManagerChange(true);
