@@ -328,7 +328,14 @@ bool Covered(WindowRecord& r) {
   if (!x || !x->Watch()) return false;
   Drain();
   r.Id();
-  return x->Watch()->Covered(r);
+  // A window manager may keep a sprite over its dock, or under a window it will not raise
+  // it over: the same raise sent at every pass would keep the title from ever idling.
+  return x->Watch()->Covered(r) && r.raisedOver != x->Watch()->Fingerprint();
+}
+
+void RaiseSent(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (x && x->Watch()) r.raisedOver = x->Watch()->Fingerprint();
 }
 
 bool StackBelow(WindowRecord& r, unsigned long sibling) {
@@ -336,6 +343,7 @@ bool StackBelow(WindowRecord& r, unsigned long sibling) {
   if (!x) return false;
   if (x->Watch()) x->Watch()->Restack(r.Id(), xcb_window_t(sibling));
   else SendStackBelow(x->Xcb(), r.Id(), xcb_window_t(sibling));
+  RaiseSent(r);  // the mirror already holds the restack
   return true;
 }
 

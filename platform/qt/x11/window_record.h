@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/backend.h"
 
@@ -59,6 +60,9 @@ class WindowRecord {
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   SentPlaces sent;  // in the toolkit's coordinates, which are the server's at scale 1
   uint32_t buttonsClaimed = 0;  // the X window whose buttons are ours (sprite_requests.cpp)
+  // The stacking (stacking_order.h's fingerprint) our last raise of it was sent over; none
+  // when no raise was sent.
+  std::optional<uint64_t> raisedOver;
   ManagedLife managed;
   MoveFlow moves;  // a managed sprite's, move_flow.h
 
