@@ -1,13 +1,16 @@
-// What the screen shows of the game: the standing figure drawn where the X server holds it,
-// and no pixel darker than before the game in a ring around each sprite (shadows, stale
+// What the screen shows of the game: the standing figure, the start panel and the push-button
+// drawn where the X server holds them, and no pixel darker than before the game in a ring around each sprite (shadows, stale
 // pixels).
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "run.h"
 #include "session.h"
 #include "geometry.h"
+#include "tools/common/xcb/shape.h"
 #include "tools/window_probe/ring.h"
 #include "until.h"
 
@@ -36,7 +39,52 @@ Drawn CountDrawn(Session& s, const xh::Box& b) {
   return d;
 }
 
+// The pixels inside the window's outline that differ clearly from the background before the
+// game: a sprite of several colours differs over any background in a good part of them.
+struct Changed {
+  int changed = 0, inside = 0;
+};
+
+Changed CountChanged(Session& s, xcb_window_t w, const xh::Box& b) {
+  Changed c;
+  const auto rects = xh::ShapeRects(s.ps.X(), w);
+  const probe::Picture p = probe::Grab(s.ps, b.x, b.y, b.w, b.h);
+  if (!rects || p.w != b.w || p.h != b.h) return c;
+  for (const xcb_rectangle_t& r : *rects)
+    for (int y = std::max(0, int(r.y)); y < std::min(b.h, r.y + r.height); ++y)
+      for (int x = std::max(0, int(r.x)); x < std::min(b.w, r.x + r.width); ++x) {
+        const int rx = b.x + x, ry = b.y + y;
+        if (rx < 0 || ry < 0 || rx >= s.ref.w || ry >= s.ref.h) continue;
+        ++c.inside;
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(int(p.rgb[p.At(x, y) + k]) - int(s.ref.rgb[s.ref.At(rx, ry) + k]));
+        c.changed += d >= 60;
+      }
+  return c;
+}
+
 }  // namespace
+
+// A sprite mapped but never shown passes every check of the server's side; which sprite it
+// is depends on the window system's fault, so the panel and the button are looked at too.
+void SpriteDrawnCheck(Session& s, const std::string& check, Size size, const std::string& what) {
+  if (!s.pictures()) return s.report.Skip(check, "no picture of the screen");
+  Changed c;
+  std::optional<xh::WindowRecord> w;
+  const long t0 = NowMs();
+  const bool drawn = Until(5, [&] {
+    w = s.x.Sized(s.game, size);
+    if (!w) return false;
+    c = CountChanged(s, w->id, w->box);
+    return c.inside > 0 && c.changed * 4 >= c.inside;
+  });
+  if (!w) return s.report.Fail(check, "no " + what + " shown");
+  s.report.Check(check, drawn,
+                 std::to_string(c.changed) + " of " + std::to_string(c.inside) + " px inside the " +
+                     what + "'s outline changed from the background (a quarter needed), in " +
+                     std::to_string(NowMs() - t0) + " ms");
+  if (!drawn) s.Shot("no-" + check);
+}
 
 // A sprite the X server holds mapped but the screen never shows (one not repainted after it
 // was hidden and shown again) passes every check of the server's side. Composited KWin
