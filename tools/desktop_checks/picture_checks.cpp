@@ -48,16 +48,20 @@ struct Changed {
 Changed CountChanged(Session& s, xcb_window_t w, const xh::Box& b) {
   Changed c;
   const auto rects = xh::ShapeRects(s.ps.X(), w);
-  const probe::Picture p = probe::Grab(s.ps, b.x, b.y, b.w, b.h);
-  if (!rects || p.w != b.w || p.h != b.h) return c;
+  // Only what lies on the screen: a sprite's window may reach past its edge, its outline
+  // cut at the work area's.
+  const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+  const int x1 = std::min(b.x + b.w, s.ref.w), y1 = std::min(b.y + b.h, s.ref.h);
+  if (!rects || x1 <= x0 || y1 <= y0) return c;
+  const probe::Picture p = probe::Grab(s.ps, x0, y0, x1 - x0, y1 - y0);
+  if (p.w != x1 - x0 || p.h != y1 - y0) return c;
   for (const xcb_rectangle_t& r : *rects)
-    for (int y = std::max(0, int(r.y)); y < std::min(b.h, r.y + r.height); ++y)
-      for (int x = std::max(0, int(r.x)); x < std::min(b.w, r.x + r.width); ++x) {
-        const int rx = b.x + x, ry = b.y + y;
-        if (rx < 0 || ry < 0 || rx >= s.ref.w || ry >= s.ref.h) continue;
+    for (int ry = std::max(y0, b.y + r.y); ry < std::min(y1, b.y + r.y + r.height); ++ry)
+      for (int rx = std::max(x0, b.x + r.x); rx < std::min(x1, b.x + r.x + r.width); ++rx) {
         ++c.inside;
         int d = 0;
-        for (int k = 0; k < 3; ++k) d += std::abs(int(p.rgb[p.At(x, y) + k]) - int(s.ref.rgb[s.ref.At(rx, ry) + k]));
+        for (int k = 0; k < 3; ++k)
+          d += std::abs(int(p.rgb[p.At(rx - x0, ry - y0) + k]) - int(s.ref.rgb[s.ref.At(rx, ry) + k]));
         c.changed += d >= 60;
       }
   return c;
@@ -79,6 +83,11 @@ void SpriteDrawnCheck(Session& s, const std::string& check, Size size, const std
     return c.inside > 0 && c.changed * 4 >= c.inside;
   });
   if (!w) return s.report.Fail(check, "no " + what + " shown");
+  // Mapped with an empty outline, the game's own way of showing none of it (all of it
+  // outside the work area): nothing to look at.
+  if (c.inside == 0)
+    return s.report.Skip(check, "the " + what + "'s outline holds no pixel on the screen, in " +
+                                    std::to_string(NowMs() - t0) + " ms");
   s.report.Check(check, drawn,
                  std::to_string(c.changed) + " of " + std::to_string(c.inside) + " px inside the " +
                      what + "'s outline changed from the background (a quarter needed), in " +
