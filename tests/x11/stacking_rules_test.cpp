@@ -167,5 +167,35 @@ TEST_F(StackingFixture, OwnRestacksKnownAtOnce) {
   EXPECT_FALSE(order_.BandCheckDue());
 }
 
+// A raise refused or done is not sent again over the same order: the fingerprint holds
+// while nothing changed, and moves on at any change a raise might answer.
+TEST_F(Band, FingerprintMovesOnWithEveryChangeOfTheOrder) {
+  Start({kDesktop, kWindow, kA, kDock});
+  const uint64_t before = order_.Fingerprint();
+  EXPECT_EQ(order_.Fingerprint(), before);
+  order_.Follow(Configured{.window = kWindow, .aboveSibling = kDesktop, .x = 10, .y = 10, .width = 100, .height = 40});
+  EXPECT_EQ(order_.Fingerprint(), before) << "the same place reported again";
+
+  const struct {
+    const char* what;
+    StackEvent event;
+  } changes[] = {
+      {"raised over the sprite", Configured{.window = kWindow, .aboveSibling = kA, .x = 10, .y = 10, .width = 100, .height = 40}},
+      {"moved", Configured{.window = kWindow, .aboveSibling = kDesktop, .x = 11, .y = 10, .width = 100, .height = 40}},
+      {"resized", Configured{.window = kWindow, .aboveSibling = kDesktop, .x = 10, .y = 10, .width = 100, .height = 41}},
+      {"hidden", Unmapped{kWindow}},
+      {"a new window", Created{.window = 20, .x = 0, .y = 0, .width = 5, .height = 5}},
+  };
+  for (const auto& c : changes) {
+    Start({kDesktop, kWindow, kA, kDock});
+    order_.Follow(c.event);
+    EXPECT_NE(order_.Fingerprint(), before) << c.what;
+  }
+  Start({kDesktop, kWindow, kA, kDock});
+  keptAbove_ = {kWindow};
+  order_.KeptAboveChanged();
+  EXPECT_NE(order_.Fingerprint(), before) << "another window kept above";
+}
+
 }  // namespace
 }  // namespace plat::qt::x11::stacking

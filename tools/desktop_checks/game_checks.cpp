@@ -40,6 +40,7 @@ bool PanelChecks(Session& s) {
   Pause(500);  // its first paint, and the compositor's
   s.Shot("title");
   s.Tree("title");
+  SpriteDrawnCheck(s, "drawn-title", kPanel, "start panel");
 
   // The outline as the X server holds it: the start panel shaped, and under a compositing
   // manager of the visual with alpha, so that nothing outside the outline is drawn.
@@ -74,6 +75,7 @@ void GamePlayed(Session& s) {
     FocusCheck(s, "play");
     RingCheck(s, "play");
     DrawnCheck(s);
+    SpriteDrawnCheck(s, "drawn-button", kButton, "push-button");
   } else {
     s.report.Fail("start", "no figure rose 10 s after a press (" +
                                Describe(s.x.Sized(s.game, kFigure)) + ")");

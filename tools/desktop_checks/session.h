@@ -82,6 +82,8 @@ void StartListing(Session& s);
 void TasklistAllCheck(Session& s);
 void RingCheck(Session& s, const std::string& when, int margin = 20);  // picture_checks.cpp
 void DrawnCheck(Session& s);                                           // picture_checks.cpp
+void SpriteDrawnCheck(Session& s, const std::string& check, Size size,
+                      const std::string& what);                          // picture_checks.cpp
 void StartCoverWatch(Session& s);  // cover_checks.cpp
 void TakeCoverWatch(Session& s);    // once the first game has ended
 void CompletionChecks(Session& s);  // a game won, then the cover-* lines

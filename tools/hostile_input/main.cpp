@@ -267,6 +267,8 @@ struct Run {
 
   // The run's end: the game quit by its exit tile once the title is back.
   void Quit() {
+    // A close sent just before the input stopped may have ended the game meanwhile.
+    if (int status = 0; running && desktop_checks::Ended(Game().pid, &status)) AtEnd(status);
     if (!running && !StartGame()) return;
     PointerFree("at the end");
     if (!running) return;

@@ -155,6 +155,7 @@ void RaiseManaged(WindowRecord& r, bool justShown) {
   const Connection* x = Connection::Get();
   if (!x) return;
   SendRestack(*x, r.Id());
+  RaiseSent(r);
   const auto now = Clock::now();
   if (justShown) r.managed.raise = ManagedLife::Raise{.raises = 1, .shown = now, .sent = now, .mapped = {}, .mapSeen = false};
 }

@@ -2,7 +2,9 @@
 // ordinary ones found with round trips, and the band rule's restacks sent.
 #include "platform/qt/x11/stacking.h"
 
+#include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +20,11 @@
 
 namespace plat::qt::x11 {
 namespace {
+
+// A raise over an order that has not changed since is sent again this many times, the
+// first after this long, each wait twice the last.
+constexpr int kRaisesOverOneOrder = 6;
+constexpr std::chrono::milliseconds kFirstRaiseAgain{50};
 
 // Kept above for its state, or a dock.
 bool KeptAbove(const Connection& x, xcb_window_t client, bool* dock, bool* fullScreen) {
@@ -335,7 +342,25 @@ bool Covered(WindowRecord& r) {
   if (!x || !x->Watch()) return false;
   Drain();
   r.Id();
-  return x->Watch()->Covered(r);
+  // A window manager may keep a sprite over its dock, or under a window it will not raise
+  // it over: the same raise sent at every pass would keep the title from ever idling. A busy
+  // one may drop a raise, so it is sent a few more times, further apart, then no more.
+  if (!x->Watch()->Covered(r)) return false;
+  const auto& last = r.raisedOver;
+  return !last || last->fingerprint != x->Watch()->Fingerprint() ||
+         (last->times <= kRaisesOverOneOrder && std::chrono::steady_clock::now() >= last->again);
+}
+
+void RaiseSent(WindowRecord& r) {
+  const Connection* x = Connection::Get();
+  if (!x || !x->Watch()) return;
+  const uint64_t now = x->Watch()->Fingerprint();
+  const int times = r.raisedOver && r.raisedOver->fingerprint == now ? r.raisedOver->times + 1 : 1;
+  const auto wait = kFirstRaiseAgain * (1 << std::min(times - 1, kRaisesOverOneOrder));
+  r.raisedOver = WindowRecord::RaisedOver{now, times, std::chrono::steady_clock::now() + wait};
+  // The title sleeps meanwhile: woken to look again then.
+  if (times <= kRaisesOverOneOrder)
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), qGuiApp, [] {});
 }
 
 bool StackBelow(WindowRecord& r, unsigned long sibling) {
@@ -343,6 +368,7 @@ bool StackBelow(WindowRecord& r, unsigned long sibling) {
   if (!x) return false;
   if (x->Watch()) x->Watch()->Restack(r.Id(), xcb_window_t(sibling));
   else SendStackBelow(x->Xcb(), r.Id(), xcb_window_t(sibling));
+  RaiseSent(r);  // the mirror already holds the restack
   return true;
 }
 

@@ -53,6 +53,7 @@ class Stacking {
   // Of the root's child that holds the window (its frame, when managed).
   bool Viewable(WindowRecord& r);
   bool Covered(WindowRecord& r);
+  uint64_t Fingerprint() { return order_.Fingerprint(); }
   // Whether our move of the window brings pixels of it into view (stacking_order.h).
   bool MoveReveals(WindowRecord& r, stacking::Rect from, stacking::Rect to);
   // The shown docks with their struts and frames on the root.
@@ -90,8 +91,11 @@ unsigned long LowestKeptAbove();
 // Moves on whenever another program's window or the window manager's client list changed.
 unsigned long RestackEpoch();
 // Whether another program's window on the screen lies above the window, below the docks,
-// or the window stands above a dock: a raise would change the order.
+// or the window stands above a dock: a raise would change the order. Not while the order
+// is still the one our last raise of it was sent over: that raise was done or refused.
 bool Covered(WindowRecord& r);
+// The order our raise of the window is sent over, kept in its record.
+void RaiseSent(WindowRecord& r);
 // The shown docks as the desktop's facts; none off X11.
 void ReadDocks(std::vector<Dock>& out);
 unsigned long DocksEpoch();

@@ -228,6 +228,21 @@ bool Order::Covered(uint32_t window) {
   return false;
 }
 
+uint64_t Order::Fingerprint() {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  const auto mix = [&h](uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+  };
+  mix(LowestKeptAbove());
+  for (const Child& c : children_) {
+    mix(c.id);
+    mix(uint64_t(uint32_t(c.x)) << 32 | uint32_t(c.y));
+    mix(uint64_t(uint32_t(c.w)) << 32 | uint32_t(c.h));
+    mix(c.viewable);
+  }
+  return h;
+}
+
 // What shows of the window at `to`, taken back to where it stood at `from`: any of it that
 // lay off the screen or under a shown window above it there is new on the screen.
 bool Order::MoveReveals(uint32_t window, Rect from, Rect to) {

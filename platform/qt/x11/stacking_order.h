@@ -130,6 +130,10 @@ class Order {
   // the screen's edges or the shown windows above it hid: the server then sends exposures.
   bool MoveReveals(uint32_t window, Rect from, Rect to);
 
+  // The whole order as it stands (places, sizes, shown and kept above), as one number: a
+  // raise sent over an order that is still the same has done all it could.
+  uint64_t Fingerprint();
+
   bool Contains(uint32_t window) const { return IndexOf(window) < children_.size(); }
   std::span<const Child> Children() const { return children_; }
   // Which windows are ours and which are sprites, told once the program knows.

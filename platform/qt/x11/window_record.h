@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/backend.h"
 
@@ -59,6 +61,14 @@ class WindowRecord {
   uint32_t frame = 0;  // the window manager's frame around it, once looked up
   SentPlaces sent;  // in the toolkit's coordinates, which are the server's at scale 1
   uint32_t buttonsClaimed = 0;  // the X window whose buttons are ours (sprite_requests.cpp)
+  // The stacking (stacking_order.h's fingerprint) our last raise of it was sent over (none
+  // when no raise was sent), how many times running, and when it may be sent once more.
+  struct RaisedOver {
+    uint64_t fingerprint = 0;
+    int times = 0;
+    std::chrono::steady_clock::time_point again{};
+  };
+  std::optional<RaisedOver> raisedOver;
   ManagedLife managed;
   MoveFlow moves;  // a managed sprite's, move_flow.h
 
