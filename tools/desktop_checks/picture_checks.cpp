@@ -67,6 +67,15 @@ Changed CountChanged(Session& s, xcb_window_t w, const xh::Box& b) {
   return c;
 }
 
+// Where the game sends a sprite cut at the floor the size of its part (under XWayland), the
+// sprite whose last rows lie below the floor is that much shorter.
+std::optional<xh::WindowRecord> SizedOrCut(Session& s, Size size) {
+  if (std::optional<xh::WindowRecord> w = s.x.Sized(s.game, size)) return w;
+  for (int h = size.h - 1; h > 0; --h)
+    if (std::optional<xh::WindowRecord> w = s.x.Sized(s.game, {size.w, h}); w && w->box.y + h == s.floor) return w;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // A sprite mapped but never shown passes every check of the server's side; which sprite it
@@ -77,7 +86,7 @@ void SpriteDrawnCheck(Session& s, const std::string& check, Size size, const std
   std::optional<xh::WindowRecord> w;
   const long t0 = NowMs();
   const bool drawn = Until(5, [&] {
-    w = s.x.Sized(s.game, size);
+    w = SizedOrCut(s, size);
     if (!w) return false;
     c = CountChanged(s, w->id, w->box);
     return c.inside > 0 && c.changed * 4 >= c.inside;

@@ -13,6 +13,9 @@
 namespace desktop_checks {
 namespace {
 
+constexpr int kStopWaits = 100;  // of kStopPollUs: 5 s for a child to end on SIGTERM
+constexpr useconds_t kStopPollUs = 50000;
+
 // Exit statuses of children reaped by Ended before their check asked again.
 std::map<pid_t, int> g_reaped;
 
@@ -95,13 +98,21 @@ bool Ended(pid_t pid, int* status) {
   return true;
 }
 
-void Stop(pid_t pid) {
-  if (pid <= 0 || Ended(pid, nullptr)) return;
+bool Stop(pid_t pid) {
+  if (pid <= 0 || Ended(pid, nullptr)) return true;
   kill(pid, SIGCONT);
   kill(pid, SIGTERM);
+  // A child that hangs in its handler would hold the whole desktop's run until its
+  // timeout, with every check already passed.
+  for (int i = 0; i < kStopWaits; ++i) {
+    if (Ended(pid, nullptr)) return true;
+    usleep(kStopPollUs);
+  }
+  kill(pid, SIGKILL);
   int raw;
   waitpid(pid, &raw, 0);
   g_reaped[pid] = -1;
+  return false;
 }
 
 }  // namespace desktop_checks

@@ -25,7 +25,8 @@ pid_t Start(const Argv& argv, const std::string& out, const std::string& err,
 pid_t StartIn(const Argv& argv, const std::vector<std::string>& env, const std::string& out);
 // Whether a child has ended; its exit status once it has (-1 if killed).
 bool Ended(pid_t pid, int* status);
-// Ends a child (woken first, in case a probe left it stopped) and reaps it.
-void Stop(pid_t pid);
+// Ends a child (woken first, in case a probe left it stopped) and reaps it; one that has
+// not ended 5 s after SIGTERM is killed, and false returned.
+bool Stop(pid_t pid);
 
 }  // namespace desktop_checks

@@ -24,8 +24,10 @@ Session::Session(std::string desktopName, std::string buildDir, std::string outD
 
 // The game first, so that the looks beside it end with it.
 Session::~Session() {
-  for (pid_t p : {game, xtermPid}) Stop(p);
-  for (pid_t p : wmReplacements) Stop(p);
+  if (!Stop(game)) report.Fail("teardown", "the game did not end within 5 s of SIGTERM; killed");
+  Stop(xtermPid);
+  for (pid_t p : wmReplacements)
+    if (!Stop(p)) report.Info("teardown", "window manager " + std::to_string(p) + " killed: not ended 5 s after SIGTERM");
 }
 
 void Session::Tree(const std::string& when) {
