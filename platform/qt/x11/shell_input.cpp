@@ -78,14 +78,6 @@ std::vector<Dock> ShellInputDocks() {
   return docks;
 }
 
-bool IsCompositorChange(xcb_connection_t* watch, const xcb_generic_event_t& e) {
-  const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(watch, &xcb_xfixes_id);
-  if (!fixes || !fixes->present || (e.response_type & 0x7f) != fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY)
-    return false;
-  const Connection* x = Connection::Get();
-  return x && reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(e).selection == x->Atom().cmOwner;
-}
-
 bool IsShellInputChange(xcb_connection_t* watch, const xcb_generic_event_t& e) {
   auto code = [watch](xcb_extension_t* ext, uint8_t event) {
     const xcb_query_extension_reply_t* r = xcb_get_extension_data(watch, ext);

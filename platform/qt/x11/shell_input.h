@@ -17,8 +17,6 @@ namespace plat::qt::x11 {
 // nothing of where a bar is. Asks the watching connection to hear the region's changes.
 std::vector<Dock> ShellInputDocks();
 
-// The event that tells `watch` that the compositing manager's selection changed hands.
-bool IsCompositorChange(xcb_connection_t* watch, const xcb_generic_event_t& e);
 // The event that tells `watch` of a change to that region, or of the compositor's.
 bool IsShellInputChange(xcb_connection_t* watch, const xcb_generic_event_t& e);
 

@@ -110,9 +110,10 @@ void TellCoveredWhileTakingIn(const Connection& x, Stacking& s) {
   bool told = false;
   for (const auto& [id, r] : x.Windows()) {
     const auto taken = g_takenIn.find(id);
+    const bool viewable = s.Viewable(*r);
     // One the old manager let go unmapped is never taken in by the new one: lost alike.
-    const bool lost = taken != g_takenIn.end() && r->Widget().isVisible() && !s.Viewable(*r);
-    if (!r->disturbed || !r->Widget().isVisible() || !(lost || (s.Viewable(*r) && s.Covered(*r)))) {
+    const bool lost = taken != g_takenIn.end() && !viewable;
+    if (!r->disturbed || !r->Widget().isVisible() || !(lost || (viewable && s.Covered(*r)))) {
       if (taken != g_takenIn.end()) taken->second.reset();
       continue;
     }

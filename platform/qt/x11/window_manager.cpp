@@ -84,13 +84,24 @@ void OnWindowManagerSettled(std::function<void()> settled) {
   xcb_flush(watch);
 }
 
-bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e) {
+// The watching connection's notice that a selection changed hands, when `e` is one.
+const xcb_xfixes_selection_notify_event_t* SelectionNotice(xcb_connection_t* watch, const xcb_generic_event_t& e) {
   const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(watch, &xcb_xfixes_id);
   if (!fixes || !fixes->present || (e.response_type & 0x7f) != fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY)
-    return false;
-  const auto& n = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(e);
+    return nullptr;
+  return reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(&e);
+}
+
+bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e) {
+  const auto* n = SelectionNotice(watch, e);
   const Connection* x = Connection::Get();
-  return x && n.selection == x->Atom().wmOwner && n.owner != XCB_WINDOW_NONE;
+  return n && x && n->selection == x->Atom().wmOwner && n->owner != XCB_WINDOW_NONE;
+}
+
+bool IsCompositorChange(xcb_connection_t* watch, const xcb_generic_event_t& e) {
+  const auto* n = SelectionNotice(watch, e);
+  const Connection* x = Connection::Get();
+  return n && x && n->selection == x->Atom().cmOwner;
 }
 
 // One timer, started again by each change: the idle title wakes for it only after a change.

@@ -19,6 +19,8 @@ bool SpritesManaged();
 // Whether the event on the watching connection tells of a new owner of the window
 // manager's selection (a manager started with --replace takes it), once heard of.
 bool IsNewWindowManager(xcb_connection_t* watch, const xcb_generic_event_t& e);
+// Whether it tells that the compositing manager's selection changed hands.
+bool IsCompositorChange(xcb_connection_t* watch, const xcb_generic_event_t& e);
 
 // A new window manager announced itself (`announced`), or, while one settles in, its
 // compositor or its supported list changed. Once nothing more has
